@@ -1,0 +1,36 @@
+#include <cerrno>
+#include <ctime>
+#include <limits>
+
+#include "platform/time.h"
+
+namespace pastimes::platform {
+
+std::int64_t calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
+
+std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
+  if (seconds < std::numeric_limits<std::time_t>::min() ||
+      seconds > std::numeric_limits<std::time_t>::max()) {
+    return std::nullopt;
+  }
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm broken{};
+  if (::localtime_r(&time, &broken) == nullptr) return std::nullopt;
+  return broken;
+}
+
+std::int64_t steadyMs() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
+}
+
+void sleepUntil(std::int64_t steadyDeadlineMs) {
+  const timespec deadline{.tv_sec = static_cast<std::time_t>(steadyDeadlineMs / 1000),
+                          .tv_nsec = static_cast<long>(steadyDeadlineMs % 1000) * 1'000'000};
+  // An absolute deadline: a signal that wakes the sleep early costs no drift.
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace pastimes::platform

@@ -1,0 +1,9 @@
+#pragma once
+
+#include "shell/screen_id.h"
+
+namespace pastimes {
+
+ScreenId runQuiz();
+
+}  // namespace pastimes

@@ -1,0 +1,49 @@
+#include "shell/clock.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/time.h"
+#include "shell/console.h"
+#include "shell/menu.h"
+#include "shell/text.h"
+
+namespace pastimes {
+namespace {
+
+constexpr std::string_view Weekdays = "SunMonTueWedThuFriSat";
+constexpr std::string_view Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+
+// Shown when the clock cannot be read as a local time; as wide as a real one.
+constexpr std::string_view UnknownTime = "??? ??? ?? ??:??:?? ????";
+
+bool fitsClockText(const std::tm& t) {
+  return t.tm_wday >= 0 && t.tm_wday <= 6 && t.tm_mon >= 0 && t.tm_mon <= 11 &&
+         t.tm_mday >= 1 && t.tm_mday <= 31 && t.tm_hour >= 0 && t.tm_hour <= 23 &&
+         t.tm_min >= 0 && t.tm_min <= 59 && t.tm_sec >= 0 && t.tm_sec <= 60 &&
+         t.tm_year >= -1900 && t.tm_year <= 9999 - 1900;
+}
+
+}  // namespace
+
+std::string clockText(const std::optional<std::tm>& localTime) {
+  if (!localTime || !fitsClockText(*localTime)) return std::string(UnknownTime);
+  const std::tm& t = *localTime;
+  // Built by hand rather than with strftime, so no locale can change it.
+  std::array<char, 32> text{};
+  std::snprintf(text.data(), text.size(), "%.3s %.3s %02d %02d:%02d:%02d %04d",
+                Weekdays.data() + 3 * t.tm_wday, Months.data() + 3 * t.tm_mon, t.tm_mday,
+                t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
+  return text.data();
+}
+
+ScreenId runClock() {
+  clearScreen();
+  const auto now = platform::localCalendarTime(platform::calendarSeconds());
+  write(fillIn("The time now is:\n%s\n", clockText(now) + "\n"));
+  write({Rule38, "1 - Return to main page.\n", "2 - Exit program.\n", Rule38, "Your choice: "});
+  return selectFromMenu({{1, ScreenId::MainMenu}, {2, ScreenId::ExitCountdown}},
+                        {.pauseMs = 500, .next = ScreenId::Clock});
+}
+
+}  // namespace pastimes

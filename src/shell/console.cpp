@@ -1,0 +1,159 @@
+#include "shell/console.h"
+
+#include <array>
+#include <limits>
+#include <string>
+
+#include "platform/terminal.h"
+#include "platform/time.h"
+
+namespace pastimes {
+namespace {
+
+// What has been taken in from standard input and not yet consumed. A terminal
+// hands over one line per read, a pipe many; either way only the line being
+// read is ever dropped by a discard.
+struct LineBuffer {
+  std::string bytes;
+  std::size_t next = 0;
+  bool ended = false;         // standard input has reported its end
+  bool insideLine = false;    // a line has been begun and its line end not yet taken
+  bool skippingLine = false;  // a discard is still dropping a line not fully received
+};
+
+LineBuffer input;
+
+constexpr std::size_t ReadChunk = 4096;
+
+bool isWhiteSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Waits for more input; false once standard input has ended.
+bool receiveMore() {
+  if (input.ended) return false;
+  if (input.next == input.bytes.size()) {
+    input.bytes.clear();
+    input.next = 0;
+  }
+  std::array<char, ReadChunk> chunk{};
+  const std::size_t count = platform::readInput(chunk.data(), chunk.size());
+  if (count == 0) {
+    input.ended = true;
+    return false;
+  }
+  input.bytes.append(chunk.data(), count);
+  return true;
+}
+
+// The next character without taking it; empty at end of input.
+std::optional<char> peekChar() {
+  for (;;) {
+    if (input.next == input.bytes.size() && !receiveMore()) return std::nullopt;
+    if (!input.skippingLine) {
+      input.insideLine = true;  // a character seen is a line begun: a discard drops its rest
+      return input.bytes[input.next];
+    }
+    const auto lineEnd = input.bytes.find('\n', input.next);
+    if (lineEnd == std::string::npos) {
+      input.next = input.bytes.size();
+    } else {
+      input.next = lineEnd + 1;
+      input.skippingLine = false;
+    }
+  }
+}
+
+void takePeeked() {
+  input.insideLine = input.bytes[input.next] != '\n';
+  ++input.next;
+}
+
+}  // namespace
+
+void write(std::string_view text) {
+  if (!platform::writeOutput(text)) throw OutputLost{};
+}
+
+void write(std::initializer_list<std::string_view> pieces) {
+  std::string text;
+  for (const auto piece : pieces) text += piece;
+  write(text);
+}
+
+void clearScreen() {
+  // Cursor home, erase the window, erase the scrollback.
+  write(platform::outputIsTerminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+}
+
+void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
+
+void discardPendingInput() {
+  if (!input.insideLine) return;
+  input.insideLine = false;
+  const auto lineEnd = input.bytes.find('\n', input.next);
+  if (lineEnd == std::string::npos) {
+    input.next = input.bytes.size();
+    input.skippingLine = true;  // the rest arrives later and is dropped then
+  } else {
+    input.next = lineEnd + 1;
+  }
+}
+
+char readChar() {
+  const auto c = peekChar();
+  if (!c) throw InputEnded{};
+  takePeeked();
+  return *c;
+}
+
+char readNonBlankChar() {
+  for (;;) {
+    const char c = readChar();
+    if (!isWhiteSpace(c)) return c;
+  }
+}
+
+std::optional<std::int32_t> readMenuNumber() {
+  discardPendingInput();
+  auto c = peekChar();
+  while (c && isWhiteSpace(*c)) {
+    takePeeked();
+    c = peekChar();
+  }
+  if (!c) throw InputEnded{};
+
+  bool negative = false;
+  if (*c == '-' || *c == '+') {
+    negative = *c == '-';
+    takePeeked();
+    c = peekChar();
+  }
+  if (!c || !isDigit(*c)) return std::nullopt;
+
+  // The whole run of digits is one number; one too large for 32 bits is no choice.
+  constexpr std::int64_t Limit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
+  std::int64_t magnitude = 0;
+  while (c && isDigit(*c)) {
+    if (magnitude <= Limit) magnitude = magnitude * 10 + (*c - '0');
+    takePeeked();
+    c = peekChar();
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  if (value > std::numeric_limits<std::int32_t>::max() ||
+      value < std::numeric_limits<std::int32_t>::min()) {
+    return std::nullopt;
+  }
+  return static_cast<std::int32_t>(value);
+}
+
+char readAnswerLetter() {
+  discardPendingInput();
+  return readChar();
+}
+
+void resetConsoleInput() { input = LineBuffer{}; }
+
+}  // namespace pastimes

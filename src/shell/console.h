@@ -1,0 +1,57 @@
+// The console conventions every screen shares: writing, clearing, pausing,
+// and the readers through which all input is taken.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string_view>
+
+namespace pastimes {
+
+// Thrown by every reader when standard input has ended; the program then stops.
+struct InputEnded {};
+
+// Thrown by every writer once standard output can no longer be written.
+struct OutputLost {};
+
+// Writes the text and makes it visible at once (there is no output buffering).
+void write(std::string_view text);
+
+// Writes the pieces as one text, so a page can be set out line by line.
+void write(std::initializer_list<std::string_view> pieces);
+
+// Starts a new page: on a terminal the window and its scrollback are erased;
+// otherwise a form feed marks where the page begins.
+void clearScreen();
+
+// Sleeps for the given milliseconds.
+void pauseMs(int milliseconds);
+
+// Drops the rest of the line last read, its line end included. Never waits, and
+// never touches a line the user has typed ahead.
+void discardPendingInput();
+
+// Takes the next character of input, whatever it is, waiting for a line if needed.
+char readChar();
+
+// Takes the next character that is not white space, across lines.
+char readNonBlankChar();
+
+// A menu choice in the manner of "%d": blanks and empty lines are skipped, then an
+// optional sign and digits. Empty when no number begins there or it does not fit
+// in 32 bits. What follows the number stays unread until the next discard.
+std::optional<std::int32_t> readMenuNumber();
+
+// The first character of the next typed line: a blank or the line end itself if
+// that is what was typed first.
+char readAnswerLetter();
+
+}  // namespace pastimes
+
+namespace pastimes {
+
+// Forgets all input taken in, as at program start; each test case starts this way.
+void resetConsoleInput();
+
+}  // namespace pastimes

@@ -1,0 +1,119 @@
+#include "shell/console.h"
+
+#include <optional>
+#include <string>
+
+#include "support/screen_test.h"
+
+namespace pastimes {
+namespace {
+
+struct NumberCase {
+  std::string typed;
+  std::optional<std::int32_t> expected;
+};
+
+class MenuNumber : public ScreenTest,
+                   public ::testing::WithParamInterface<std::tuple<NumberCase, fake::ReadMode>> {};
+
+// Each line is followed by "5\n": the next read must always get that 5, so
+// whatever the first read left of its line was dropped, and nothing more.
+TEST_P(MenuNumber, ReadsLikeScanfAndDropsOnlyTheRestOfItsLine) {
+  const auto& [number, mode] = GetParam();
+  fake::setReadMode(mode);
+  fake::type(number.typed + "5\n");
+  EXPECT_EQ(readMenuNumber(), number.expected) << number.typed;
+  EXPECT_EQ(readMenuNumber(), 5) << number.typed;
+  EXPECT_THROW(readMenuNumber(), InputEnded);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Typed, MenuNumber,
+    ::testing::Combine(
+        ::testing::Values(NumberCase{"2\n", 2}, NumberCase{" 2\n", 2}, NumberCase{"\t2\n", 2},
+                          NumberCase{"2abc\n", 2}, NumberCase{"1 1\n", 1},
+                          NumberCase{"\n\n  \n3\n", 3}, NumberCase{"abc\n", std::nullopt},
+                          NumberCase{"0\n", 0}, NumberCase{"-1\n", -1}, NumberCase{"+4\n", 4},
+                          NumberCase{"007\n", 7}, NumberCase{"-\n", std::nullopt},
+                          NumberCase{"+x\n", std::nullopt}, NumberCase{"- 3\n", std::nullopt},
+                          NumberCase{"2147483647\n", 2147483647},
+                          NumberCase{"-2147483648\n", -2147483647 - 1},
+                          NumberCase{"2147483648\n", std::nullopt},
+                          NumberCase{"-2147483649\n", std::nullopt},
+                          NumberCase{"99999999999\n", std::nullopt},
+                          NumberCase{"4294967298\n", std::nullopt},
+                          NumberCase{std::string("\0\n", 2), std::nullopt},
+                          NumberCase{std::string("1\0\xff\xfe\n", 5), 1},
+                          NumberCase{"\xc3\x28\n", std::nullopt}),
+        ::testing::Values(fake::ReadMode::LineAtATime, fake::ReadMode::AllAtOnce)));
+
+TEST_F(ScreenTest, AMegabyteLineIsDroppedWholeAcrossManyReads) {
+  fake::type("6" + std::string(1 << 20, 'x') + "\n7\n");
+  EXPECT_EQ(readMenuNumber(), 6);
+  EXPECT_EQ(readMenuNumber(), 7);
+}
+
+TEST_F(ScreenTest, AMegabyteOfDigitsIsOneNumberTooLarge) {
+  fake::type(std::string(1 << 20, '9') + "\n2\n");
+  EXPECT_EQ(readMenuNumber(), std::nullopt);
+  EXPECT_EQ(readMenuNumber(), 2);
+}
+
+TEST_F(ScreenTest, InputEndingMidLineStillGivesTheNumberThenEnds) {
+  fake::type("4");
+  EXPECT_EQ(readMenuNumber(), 4);
+  EXPECT_THROW(readMenuNumber(), InputEnded);
+}
+
+TEST_F(ScreenTest, InputEndingWhileSkippingBlankLinesEndsTheRead) {
+  fake::type("\n \n");
+  EXPECT_THROW(readMenuNumber(), InputEnded);
+}
+
+TEST_F(ScreenTest, AnswerLetterIsTheFirstCharacterOfTheNextLine) {
+  fake::type("3 and more\nyes\n y\n\nN");
+  EXPECT_EQ(readMenuNumber(), 3);
+  EXPECT_EQ(readAnswerLetter(), 'y');
+  EXPECT_EQ(readAnswerLetter(), ' ');
+  EXPECT_EQ(readAnswerLetter(), '\n');
+  EXPECT_EQ(readAnswerLetter(), 'N');
+  EXPECT_THROW(readAnswerLetter(), InputEnded);
+}
+
+TEST_F(ScreenTest, DiscardNeverWaitsNorDropsALineTypedAhead) {
+  fake::setReadMode(fake::ReadMode::AllAtOnce);
+  fake::type("1\n2\n");
+  EXPECT_EQ(readMenuNumber(), 1);
+  discardPendingInput();
+  discardPendingInput();
+  EXPECT_EQ(readMenuNumber(), 2);
+  discardPendingInput();  // nothing is left and input has ended: this must not wait or throw
+  EXPECT_THROW(readChar(), InputEnded);
+}
+
+TEST_F(ScreenTest, CharacterReadersCrossLines) {
+  fake::type(" \n \tb\nc");
+  EXPECT_EQ(readChar(), ' ');
+  EXPECT_EQ(readNonBlankChar(), 'b');
+  EXPECT_EQ(readNonBlankChar(), 'c');
+  EXPECT_THROW(readNonBlankChar(), InputEnded);
+}
+
+TEST_F(ScreenTest, ClearScreenErasesATerminalAndMarksAPageElsewhere) {
+  clearScreen();
+  fake::setOutputIsTerminal(true);
+  clearScreen();
+  EXPECT_EQ(fake::output(), "\f\x1b[H\x1b[2J\x1b[3J");
+}
+
+TEST_F(ScreenTest, PausesAreRecordedOnTheVirtualClock) {
+  write("a");
+  pauseMs(500);
+  write({"b", "c"});
+  pauseMs(0);
+  EXPECT_EQ(fake::transcript(), "a[500 ms]bc");
+  EXPECT_EQ(fake::elapsedMs(), 500);
+}
+
+}  // namespace
+}  // namespace pastimes

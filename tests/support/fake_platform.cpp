@@ -1,0 +1,92 @@
+#include "support/fake_platform.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+
+#include "platform/terminal.h"
+#include "platform/time.h"
+#include "shell/console.h"
+
+namespace pastimes::fake {
+namespace {
+
+struct FakeState {
+  std::string script;
+  std::size_t scriptRead = 0;
+  ReadMode readMode = ReadMode::LineAtATime;
+  std::string transcript;
+  std::string output;
+  std::int64_t epochSeconds = DefaultEpoch;
+  std::int64_t elapsedMs = 0;
+  bool outputIsTerminal = false;
+  bool localTimeUnavailable = false;
+};
+
+FakeState state;
+
+}  // namespace
+
+void reset(std::int64_t epochSeconds) {
+  state = FakeState{};
+  state.epochSeconds = epochSeconds;
+  resetConsoleInput();
+}
+
+void type(std::string_view bytes) { state.script.append(bytes); }
+void setReadMode(ReadMode mode) { state.readMode = mode; }
+std::string transcript() { return state.transcript; }
+std::string output() { return state.output; }
+std::int64_t elapsedMs() { return state.elapsedMs; }
+void setOutputIsTerminal(bool terminal) { state.outputIsTerminal = terminal; }
+void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
+
+}  // namespace pastimes::fake
+
+namespace pastimes::platform {
+
+using fake::state;
+
+std::size_t readInput(char* buffer, std::size_t capacity) {
+  const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
+  std::size_t count = left.size();
+  if (state.readMode == fake::ReadMode::LineAtATime) {
+    const auto lineEnd = left.find('\n');
+    if (lineEnd != std::string_view::npos) count = lineEnd + 1;
+  }
+  count = std::min(count, capacity);
+  std::memcpy(buffer, left.data(), count);
+  state.scriptRead += count;
+  return count;
+}
+
+bool writeOutput(std::string_view bytes) {
+  state.transcript += bytes;
+  state.output += bytes;
+  return true;
+}
+
+bool outputIsTerminal() { return state.outputIsTerminal; }
+
+ConsoleSession::ConsoleSession() = default;
+ConsoleSession::~ConsoleSession() = default;
+
+std::int64_t calendarSeconds() { return state.epochSeconds + state.elapsedMs / 1000; }
+
+std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
+  if (state.localTimeUnavailable) return std::nullopt;
+  const auto time = static_cast<std::time_t>(seconds);
+  std::tm broken{};
+  if (::gmtime_r(&time, &broken) == nullptr) return std::nullopt;
+  return broken;
+}
+
+std::int64_t steadyMs() { return state.elapsedMs; }
+
+void sleepUntil(std::int64_t steadyDeadlineMs) {
+  if (steadyDeadlineMs <= state.elapsedMs) return;
+  state.transcript += "[" + std::to_string(steadyDeadlineMs - state.elapsedMs) + " ms]";
+  state.elapsedMs = steadyDeadlineMs;
+}
+
+}  // namespace pastimes::platform
