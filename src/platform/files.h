@@ -1,0 +1,2 @@
+// The file system calls of the save file.
+#pragma once
