@@ -34,4 +34,9 @@ ConsoleSession::ConsoleSession() { std::signal(SIGPIPE, SIG_IGN); }
 
 ConsoleSession::~ConsoleSession() = default;
 
+// Not yet watching the terminal: pages type to the end.
+KeyWatch::KeyWatch() = default;
+KeyWatch::~KeyWatch() = default;
+bool keyPending() { return false; }
+
 }  // namespace pastimes::platform

@@ -26,4 +26,20 @@ class ConsoleSession {
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 };
 
+// While a page is being typed: the terminal shows the program each key as it is
+// pressed (without echo or taking it), so a key press can be noticed at once.
+// The line read after the page ends is edited by the program itself, so a key
+// left waiting stays the visible, erasable start of that line.
+class KeyWatch {
+ public:
+  KeyWatch();
+  ~KeyWatch();
+  KeyWatch(const KeyWatch&) = delete;
+  KeyWatch& operator=(const KeyWatch&) = delete;
+};
+
+// Whether a key press is waiting at the user's own terminal (not standard input);
+// never waits and never takes the key. False where there is no terminal.
+bool keyPending();
+
 }  // namespace pastimes::platform

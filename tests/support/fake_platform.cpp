@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <optional>
+#include <utility>
 
 #include "platform/terminal.h"
 #include "platform/time.h"
@@ -21,6 +23,9 @@ struct FakeState {
   std::int64_t elapsedMs = 0;
   bool outputIsTerminal = false;
   bool localTimeUnavailable = false;
+  std::optional<std::pair<char, std::int64_t>> keyPress;  // the key and when it is pressed
+  int keyWatchesBegun = 0;
+  int keyWatchesEnded = 0;
 };
 
 FakeState state;
@@ -41,6 +46,10 @@ std::int64_t elapsedMs() { return state.elapsedMs; }
 void setOutputIsTerminal(bool terminal) { state.outputIsTerminal = terminal; }
 void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
 
+void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
+int keyWatchesBegun() { return state.keyWatchesBegun; }
+int keyWatchesEnded() { return state.keyWatchesEnded; }
+
 }  // namespace pastimes::fake
 
 namespace pastimes::platform {
@@ -48,6 +57,11 @@ namespace pastimes::platform {
 using fake::state;
 
 std::size_t readInput(char* buffer, std::size_t capacity) {
+  if (state.keyPress && state.keyPress->second <= state.elapsedMs && capacity > 0) {
+    // The waiting key starts the next line the user types.
+    state.script.insert(state.scriptRead, 1, state.keyPress->first);
+    state.keyPress.reset();
+  }
   const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
   std::size_t count = left.size();
   if (state.readMode == fake::ReadMode::LineAtATime) {
@@ -67,6 +81,11 @@ bool writeOutput(std::string_view bytes) {
 }
 
 bool outputIsTerminal() { return state.outputIsTerminal; }
+
+KeyWatch::KeyWatch() { ++state.keyWatchesBegun; }
+KeyWatch::~KeyWatch() { ++state.keyWatchesEnded; }
+
+bool keyPending() { return state.keyPress && state.keyPress->second <= state.elapsedMs; }
 
 ConsoleSession::ConsoleSession() = default;
 ConsoleSession::~ConsoleSession() = default;

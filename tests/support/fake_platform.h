@@ -38,4 +38,12 @@ void setOutputIsTerminal(bool terminal);
 // Makes every local-time conversion fail, as for a clock outside the platform's range.
 void setLocalTimeUnavailable(bool unavailable);
 
+// A key pressed at the given virtual moment: from then on a key is pending, and
+// its character is the first one the next read of input returns.
+void pressKey(char key, std::int64_t atElapsedMs = 0);
+
+// How many key watches (typed pages) have begun and ended since the last reset.
+int keyWatchesBegun();
+int keyWatchesEnded();
+
 }  // namespace pastimes::fake
