@@ -1,0 +1,185 @@
+#include "e2e/session.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pastimes::e2e {
+namespace {
+
+[[noreturn]] void runProgram(const std::filesystem::path& workDir) {
+  if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+  // The test runner may ignore signals; the program must start with the defaults.
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) std::signal(sig, SIG_DFL);
+  ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+  ::_exit(127);
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
+  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+Session::Session(Console console, std::filesystem::path workDir) {
+  if (workDir.empty()) {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    ownDir_ = pattern;
+    workDir = ownDir_;
+  }
+  workDir_ = std::move(workDir);
+
+  if (console == Console::Pty) {
+    int master = -1;
+    winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
+    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
+    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    if (pid_ == 0) runProgram(workDir_);
+    inputFd_ = outputFd_ = master;
+    return;
+  }
+
+  std::array<int, 2> toChild{};
+  std::array<int, 2> fromChild{};
+  if (::pipe2(toChild.data(), O_CLOEXEC) != 0 || ::pipe2(fromChild.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+  pid_ = ::fork();
+  if (pid_ < 0) throw std::runtime_error("fork failed");
+  if (pid_ == 0) {
+    ::setsid();  // no controlling terminal: /dev/tty cannot be opened
+    ::dup2(toChild[0], STDIN_FILENO);
+    ::dup2(fromChild[1], STDOUT_FILENO);
+    runProgram(workDir_);
+  }
+  ::close(toChild[0]);
+  ::close(fromChild[1]);
+  inputFd_ = toChild[1];
+  outputFd_ = fromChild[0];
+}
+
+Session::~Session() {
+  if (!reaped_ && pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    int status = 0;
+    ::waitpid(pid_, &status, 0);
+  }
+  if (inputFd_ >= 0 && inputFd_ != outputFd_) ::close(inputFd_);
+  if (outputFd_ >= 0) ::close(outputFd_);
+  if (!ownDir_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(ownDir_, ignored);
+  }
+}
+
+void Session::send(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(inputFd_, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return;  // the program has gone; the test's expectations will say so
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+}
+
+void Session::closeInput() {
+  if (inputFd_ == outputFd_) {
+    send("\x04");
+    return;
+  }
+  if (inputFd_ >= 0) ::close(inputFd_);
+  inputFd_ = -1;
+}
+
+void Session::closeOutput() {
+  if (outputFd_ >= 0 && outputFd_ != inputFd_) ::close(outputFd_);
+  outputFd_ = -1;
+}
+
+bool Session::readUntil(Clock::time_point deadline) {
+  if (outputFd_ < 0) return false;
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+  pollfd watch{.fd = outputFd_, .events = POLLIN, .revents = 0};
+  const int ready = ::poll(&watch, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+  if (ready <= 0) return ready == 0 || errno == EINTR;
+  std::array<char, 4096> chunk{};
+  const ssize_t count = ::read(outputFd_, chunk.data(), chunk.size());
+  if (count <= 0) {
+    if (count < 0 && errno == EINTR) return true;
+    ::close(outputFd_);  // a pty master reads EIO once the program has gone
+    if (inputFd_ == outputFd_) inputFd_ = -1;
+    outputFd_ = -1;
+    return false;
+  }
+  output_.append(chunk.data(), static_cast<std::size_t>(count));
+  arrivals_.emplace_back(output_.size(), Clock::now());
+  return true;
+}
+
+bool Session::waitFor(std::string_view text, Clock::duration timeout) {
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto found = output_.find(text, searchFrom_);
+    if (found != std::string::npos) {
+      const std::size_t end = found + text.size();
+      for (const auto& [size, at] : arrivals_) {
+        if (size >= end) {
+          lastMatchAt_ = at;
+          break;
+        }
+      }
+      searchFrom_ = end;
+      return true;
+    }
+    if (Clock::now() >= deadline || !readUntil(deadline)) {
+      if (output_.find(text, searchFrom_) == std::string::npos) return false;
+    }
+  }
+}
+
+ExitInfo Session::waitExit(Clock::duration timeout) {
+  if (reaped_) return exit_;
+  const auto deadline = Clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    const pid_t done = ::waitpid(pid_, &status, WNOHANG);
+    if (done == pid_) {
+      while (readUntil(Clock::now())) {
+        if (outputFd_ < 0) break;
+        pollfd watch{.fd = outputFd_, .events = POLLIN, .revents = 0};
+        if (::poll(&watch, 1, 0) <= 0) break;
+      }
+      reaped_ = true;
+      exit_.exited = WIFEXITED(status);
+      exit_.status = exit_.exited ? WEXITSTATUS(status) : -1;
+      exit_.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+      return exit_;
+    }
+    if (Clock::now() >= deadline) {
+      ExitInfo info;
+      info.timedOut = true;
+      return info;
+    }
+    if (!readUntil(std::min(deadline, Clock::now() + 20ms))) ::usleep(5000);
+  }
+}
+
+}  // namespace pastimes::e2e

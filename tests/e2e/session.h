@@ -1,0 +1,107 @@
+// Runs the built program as a user would: under a real pseudo-terminal, or with
+// standard input and output as pipes and no controlling terminal at all.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pastimes::e2e {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// A fresh empty directory, removed with everything in it when this ends.
+class ScratchDir {
+ public:
+  ScratchDir();
+  ~ScratchDir();
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct ExitInfo {
+  bool timedOut = false;
+  bool exited = false;  // ended normally, with status
+  int status = -1;
+  int signal = 0;  // the signal that ended it, if one did
+};
+
+// One run of the program. Its own scratch directory is the working directory
+// unless another is given. The program is killed if still running at the end.
+class Session {
+ public:
+  enum class Console { Pty, Pipes };
+  explicit Session(Console console, std::filesystem::path workDir = {});
+  ~Session();
+  Session(const Session&) = delete;
+  Session& operator=(const Session&) = delete;
+
+  // Types bytes at the program's input.
+  void send(std::string_view bytes);
+
+  // Ends the program's input (pipes: closes it; a terminal: Ctrl-D at a line start).
+  void closeInput();
+
+  // Stops reading the program's output (pipes: closes it, so its writes fail).
+  void closeOutput();
+
+  // Waits until text appears in the output after the previous match; false on timeout.
+  bool waitFor(std::string_view text, Clock::duration timeout = 5s);
+
+  // When the text found by the last successful waitFor had fully arrived.
+  Clock::time_point lastMatchAt() const { return lastMatchAt_; }
+
+  // Waits for the program to end, reading its output meanwhile.
+  ExitInfo waitExit(Clock::duration timeout = 10s);
+
+  // Everything the program has written so far (what has been read of it).
+  const std::string& output() const { return output_; }
+
+  pid_t pid() const { return pid_; }
+  int masterFd() const { return outputFd_; }  // the pty master, for a terminal session
+  const std::filesystem::path& workDir() const { return workDir_; }
+
+ private:
+  // Reads what is there, waiting at most until the deadline; false once output has ended.
+  bool readUntil(Clock::time_point deadline);
+
+  std::filesystem::path ownDir_;
+  std::filesystem::path workDir_;
+  pid_t pid_ = -1;
+  int inputFd_ = -1;
+  int outputFd_ = -1;
+  std::string output_;
+  std::vector<std::pair<std::size_t, Clock::time_point>> arrivals_;  // output size, when
+  std::size_t searchFrom_ = 0;
+  Clock::time_point lastMatchAt_{};
+  ExitInfo exit_;
+  bool reaped_ = false;
+};
+
+class PtySession : public Session {
+ public:
+  explicit PtySession(std::filesystem::path workDir = {})
+      : Session(Console::Pty, std::move(workDir)) {}
+};
+
+class PipeSession : public Session {
+ public:
+  explicit PipeSession(std::filesystem::path workDir = {})
+      : Session(Console::Pipes, std::move(workDir)) {}
+};
+
+// Milliseconds between two moments, for tolerant timing checks.
+inline double msBetween(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+}  // namespace pastimes::e2e

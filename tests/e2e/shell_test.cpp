@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "e2e/session.h"
+
+namespace pastimes::e2e {
+namespace {
+
+constexpr std::string_view MenuPrompt = "6 - Exit Program\r\n======================================\r\nYour choice: ";
+
+TEST(TerminalSession, MainMenuToClockToExitWithTheCountdownsTiming) {
+  PtySession program;
+  ASSERT_TRUE(program.waitFor(MenuPrompt));
+  program.send("1\r");
+  ASSERT_TRUE(program.waitFor("\x1b[H\x1b[2J\x1b[3JThe time now is:\r\n"));
+  ASSERT_TRUE(program.waitFor("2 - Exit program.\r\n"));
+  ASSERT_TRUE(program.waitFor("Your choice: "));
+  program.send("2\r");
+  ASSERT_TRUE(program.waitFor("Program closing in...\r\n"));
+  const auto closing = program.lastMatchAt();
+  ASSERT_TRUE(program.waitFor("3...\r\n"));
+  const auto three = program.lastMatchAt();
+  ASSERT_TRUE(program.waitFor("2...\r\n"));
+  const auto two = program.lastMatchAt();
+  ASSERT_TRUE(program.waitFor("1...\r\n"));
+  const auto one = program.lastMatchAt();
+  const ExitInfo end = program.waitExit();
+  const auto ended = Clock::now();
+
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_NEAR(msBetween(closing, three), 200, 150);
+  EXPECT_NEAR(msBetween(three, two), 1000, 250);
+  EXPECT_NEAR(msBetween(two, one), 1000, 250);
+  EXPECT_NEAR(msBetween(one, ended), 1000, 400);
+}
+
+TEST(TerminalSession, EndOfInputEndsAtOnceWithStatusZero) {
+  PtySession program;
+  ASSERT_TRUE(program.waitFor(MenuPrompt));
+  const auto sent = Clock::now();
+  program.closeInput();
+  const ExitInfo end = program.waitExit(3s);
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_LT(msBetween(sent, Clock::now()), 500);
+  EXPECT_EQ(program.output().find("Program closing in"), std::string::npos);
+}
+
+TEST(PipedSession, EachClearIsAFormFeedAndNothingElse) {
+  PipeSession program;
+  program.send("1\n2\n");
+  const ExitInfo end = program.waitExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  const std::string& out = program.output();
+  EXPECT_EQ(std::count(out.begin(), out.end(), '\f'), 2);
+  EXPECT_EQ(out.find('\x1b'), std::string::npos);
+  EXPECT_TRUE(out.starts_with("\f======================================\n1 - To check day"));
+  EXPECT_NE(out.find("Your choice: \fThe time now is:\n"), std::string::npos);
+  EXPECT_TRUE(out.ends_with("Your choice: Program closing in...\n3...\n2...\n1...\n"));
+}
+
+TEST(PipedSession, EndOfInputMidLineEndsWithOneLineEnd) {
+  PipeSession program;
+  program.send("9");
+  program.closeInput();
+  const ExitInfo end = program.waitExit(3s);
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f"
+                                         "======================================\n"
+                                         "1 - To check day, date and time now\n"
+                                         "2 - To play Mastermind game\n"
+                                         "3 - To do some stupid lame questions XD\n"
+                                         "4 - To play a for-fun gambling game\n"
+                                         "5 - Credits.\n"
+                                         "6 - Exit Program\n"
+                                         "======================================\n"
+                                         "Your choice: \n"));
+}
+
+// Output nobody reads any more: the program ends quietly, neither killed by
+// the broken pipe nor looping, with status 0.
+TEST(PipedSession, OutputThatCannotBeWrittenEndsQuietly) {
+  PipeSession program;
+  program.closeOutput();
+  program.send("1\n1\n1\n");
+  const ExitInfo end = program.waitExit(3s);
+  ASSERT_FALSE(end.timedOut);
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.signal, 0);
+  EXPECT_EQ(end.status, 0);
+}
+
+}  // namespace
+}  // namespace pastimes::e2e
