@@ -1,7 +1,6 @@
 #include "shell/clock.h"
 
-#include <array>
-#include <cstdio>
+#include <algorithm>
 
 #include "platform/time.h"
 #include "shell/console.h"
@@ -24,17 +23,22 @@ bool fitsClockText(const std::tm& t) {
          t.tm_year >= -1900 && t.tm_year <= 9999 - 1900;
 }
 
+// A non-negative value in exactly width digits, with leading zeros.
+std::string digits(int value, std::size_t width) {
+  std::string text = std::to_string(value);
+  return std::string(width - std::min(width, text.size()), '0') + text;
+}
+
 }  // namespace
 
 std::string clockText(const std::optional<std::tm>& localTime) {
   if (!localTime || !fitsClockText(*localTime)) return std::string(UnknownTime);
   const std::tm& t = *localTime;
   // Built by hand rather than with strftime, so no locale can change it.
-  std::array<char, 32> text{};
-  std::snprintf(text.data(), text.size(), "%.3s %.3s %02d %02d:%02d:%02d %04d",
-                Weekdays.data() + 3 * t.tm_wday, Months.data() + 3 * t.tm_mon, t.tm_mday,
-                t.tm_hour, t.tm_min, t.tm_sec, t.tm_year + 1900);
-  return text.data();
+  return std::string(Weekdays.substr(3 * static_cast<std::size_t>(t.tm_wday), 3)) + ' ' +
+         std::string(Months.substr(3 * static_cast<std::size_t>(t.tm_mon), 3)) + ' ' +
+         digits(t.tm_mday, 2) + ' ' + digits(t.tm_hour, 2) + ':' + digits(t.tm_min, 2) + ':' +
+         digits(t.tm_sec, 2) + ' ' + digits(t.tm_year + 1900, 4);
 }
 
 ScreenId runClock() {

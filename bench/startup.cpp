@@ -1,0 +1,87 @@
+// Start-up cost and idle cost of the program, run by hand:
+//   cmake --build --preset default --target bench_startup && build/default/bench/bench_startup
+// 1. Wall time and peak resident memory from start to the main menu and out
+//    again at end of input (`pastimes < /dev/null`), over many runs.
+// 2. CPU time over a scripted session that mostly pauses (invalid choices, the
+//    clock, the closing countdown): it should be near zero, as nothing spins.
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Run {
+  double wallMs;
+  double cpuMs;
+  long peakKb;
+};
+
+double toMs(const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; }
+
+// Runs the program with the given input (nullptr: /dev/null) and output to /dev/null.
+Run runOnce(const char* input) {
+  int toChild[2] = {-1, -1};
+  if (input != nullptr && ::pipe(toChild) != 0) std::perror("pipe");
+  const auto start = Clock::now();
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    const int devNull = ::open("/dev/null", O_RDWR);
+    ::dup2(input != nullptr ? toChild[0] : devNull, STDIN_FILENO);
+    ::dup2(devNull, STDOUT_FILENO);
+    if (input != nullptr) {
+      ::close(toChild[0]);
+      ::close(toChild[1]);
+    }
+    ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  if (input != nullptr) {
+    ::close(toChild[0]);
+    const std::string text = input;
+    if (::write(toChild[1], text.data(), text.size()) < 0) std::perror("write");
+    ::close(toChild[1]);
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return {wallMs, toMs(usage.ru_utime) + toMs(usage.ru_stime), usage.ru_maxrss};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main() {
+  constexpr int Runs = 200;
+  std::vector<double> wall;
+  long peakKb = 0;
+  for (int i = 0; i < Runs; ++i) {
+    const Run run = runOnce(nullptr);
+    wall.push_back(run.wallMs);
+    peakKb = std::max(peakKb, run.peakKb);
+  }
+  std::printf("start to main menu and out at end of input, %d runs:\n", Runs);
+  std::printf("  wall time median %.3f ms, worst %.3f ms (target under 5 ms)\n", median(wall),
+              *std::max_element(wall.begin(), wall.end()));
+  std::printf("  peak resident memory %.2f MB (target under 4 MB)\n", peakKb / 1024.0);
+
+  // Clock, two invalid choices on it, back to the menu, one invalid choice, exit.
+  const Run session = runOnce("1\nx\nx\n1\n0\n6\n");
+  std::printf("scripted session with %.0f ms of pauses:\n", session.wallMs);
+  std::printf("  CPU time %.3f ms (%.4f %% of wall time)\n", session.cpuMs,
+              100.0 * session.cpuMs / session.wallMs);
+  return 0;
+}
