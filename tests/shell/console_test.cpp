@@ -1,9 +1,16 @@
 #include "shell/console.h"
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "support/screen_test.h"
+
+namespace pastimes::fake {
+void PrintTo(ReadMode mode, std::ostream* out) {
+  *out << (mode == ReadMode::LineAtATime ? "line at a time" : "all at once");
+}
+}  // namespace pastimes::fake
 
 namespace pastimes {
 namespace {
@@ -12,6 +19,17 @@ struct NumberCase {
   std::string typed;
   std::optional<std::int32_t> expected;
 };
+
+// Readable test names: the typed text with its control bytes escaped.
+void PrintTo(const NumberCase& number, std::ostream* out) {
+  for (const char c : number.typed) {
+    if (c >= 0x21 && c <= 0x7e) {
+      *out << c;
+    } else {
+      *out << "\\x" << std::hex << static_cast<int>(static_cast<unsigned char>(c)) << std::dec;
+    }
+  }
+}
 
 class MenuNumber : public ScreenTest,
                    public ::testing::WithParamInterface<std::tuple<NumberCase, fake::ReadMode>> {};

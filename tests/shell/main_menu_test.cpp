@@ -1,6 +1,7 @@
 #include "shell/main_menu.h"
 
 #include <ctime>
+#include <ostream>
 #include <string>
 
 #include "shell/clock.h"
@@ -33,6 +34,10 @@ struct ChoiceCase {
   ScreenId next;
   bool invalid;
 };
+
+void PrintTo(const ChoiceCase& choice, std::ostream* out) {
+  *out << '"' << choice.typed.substr(0, choice.typed.size() - 1) << '"';
+}
 
 class MainMenuChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
