@@ -1,0 +1,279 @@
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "mastermind/screens.h"
+#include "shell/console.h"
+#include "shell/random.h"
+#include "shell/text.h"
+#include "support/screen_test.h"
+
+namespace pastimes {
+namespace {
+
+const std::string SelectionPage =
+    "\f"
+    "The following characters are used in the game:\n\n"
+    "W=White\tY=Yellow\nB=Blue\tR=Red\n\n"
+    "Please input your choice according to the selection below:\n"
+    "======================================\n"
+    "1 - To start the game now\n"
+    "2 - To read the tutorial\n"
+    "3 - Return to main selection page\n"
+    "======================================\n"
+    "Choice: ";
+
+const std::string ResultMenu =
+    "======================================\n"
+    "1 - Play again\n"
+    "2 - To read the tutorial\n"
+    "3 - Back to Mastermind selection Page\n"
+    "4 - Return to main selection page\n"
+    "5 - Exit Program\n"
+    "======================================\n"
+    "Your choice: ";
+
+const std::string GameStarted =
+    "\fFour colours had been chosen by the computer, enter your guess now.\n";
+const std::string LastChance =
+    "You had used up ALL your chances.. Another time wrong will result in losing.\n\n";
+const std::string Invalid = "Invalid Selection!\n[500 ms]";
+
+// What is printed before guess turn 1 to 7.
+std::string turnText(int turn) {
+  return turn < 7 ? fillIn("You have %d chances left.\n", 7 - turn) : LastChance;
+}
+
+std::string scoreLines(int rightPlace, int wrongPlace) {
+  return fillIn(
+      "\nYou have successfully guessed:\n%d correct colour on the correct position.\n"
+      "%d correct colour on the wrong position.\n\n",
+      rightPlace, wrongPlace);
+}
+
+std::string upperSpaced(std::string_view code) {
+  std::string shown;
+  for (const char c : code) {
+    if (!shown.empty()) shown += ' ';
+    shown += static_cast<char>(c - 'a' + 'A');
+  }
+  return shown;
+}
+
+std::string winPage(std::string_view code) {
+  return "\fCongratulation. Your answer " + upperSpaced(code) + " is correct!\n\n" + ResultMenu;
+}
+
+std::string lossPage(std::string_view code) {
+  return "\fSorry, you've run out of tries. The answer is:\n\n" + upperSpaced(code) + "\n\n" +
+         ResultMenu;
+}
+
+// The codes that games drawn after seeding with the given seconds would hide, in order.
+std::string codeAfterSeeding(std::int64_t seed, int game = 1) {
+  seedRandom(seed);
+  for (int skipped = 0; skipped < 4 * (game - 1); ++skipped) nextRandom();
+  std::string code;
+  for (int i = 0; i < 4; ++i) code += "wybr"[nextRandom() % 4];
+  return code;
+}
+
+// A wrong guess with a known score: the code with its first letter replaced.
+std::string nearMiss(std::string_view code) { return "x" + std::string(code.substr(1)); }
+
+// Seven wrong guesses and the score lines they earn.
+struct LosingTurns {
+  std::string typed;
+  std::string page;
+};
+
+LosingTurns losingTurns(std::string_view code) {
+  LosingTurns turns;
+  for (int turn = 1; turn <= 7; ++turn) {
+    const bool near = turn % 2 == 0;
+    turns.typed += (near ? nearMiss(code) : "xxxx") + "\n";
+    turns.page += turnText(turn) + (near ? scoreLines(3, 0) : scoreLines(0, 0));
+  }
+  return turns;
+}
+
+struct ChoiceCase {
+  std::string typed;
+  ScreenId next;
+};
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
+
+class SelectionPageChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(SelectionPageChoice, LeadsOnOrRedrawsAfterAPause) {
+  fake::type(GetParam().typed);
+  EXPECT_EQ(runMastermindMenu(), GetParam().next);
+  const bool invalid = GetParam().next == ScreenId::MastermindMenu;
+  EXPECT_EQ(fake::transcript(), SelectionPage + (invalid ? Invalid : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, SelectionPageChoice,
+                         ::testing::Values(ChoiceCase{"1\n", ScreenId::MastermindGame},
+                                           ChoiceCase{"2\n", ScreenId::MastermindTutorialTyped},
+                                           ChoiceCase{"3\n", ScreenId::MainMenu},
+                                           ChoiceCase{"0\n", ScreenId::MastermindMenu},
+                                           ChoiceCase{"4\n", ScreenId::MastermindMenu},
+                                           ChoiceCase{"-1\n", ScreenId::MastermindMenu},
+                                           ChoiceCase{"one\n", ScreenId::MastermindMenu}));
+
+class ResultMenuChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ResultMenuChoice, RedrawnAloneItLeadsOnOrComesBack) {
+  fake::type(GetParam().typed);
+  EXPECT_EQ(runMastermindAfterGame(), GetParam().next);
+  const bool invalid = GetParam().next == ScreenId::MastermindAfterGame;
+  EXPECT_EQ(fake::transcript(), "\f" + ResultMenu + (invalid ? Invalid : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Typed, ResultMenuChoice,
+                         ::testing::Values(ChoiceCase{"1\n", ScreenId::MastermindGame},
+                                           ChoiceCase{"2\n", ScreenId::MastermindTutorialTyped},
+                                           ChoiceCase{"3\n", ScreenId::MastermindMenu},
+                                           ChoiceCase{"4\n", ScreenId::MainMenu},
+                                           ChoiceCase{"5\n", ScreenId::ExitCountdown},
+                                           ChoiceCase{"6\n", ScreenId::MastermindAfterGame},
+                                           ChoiceCase{"0\n", ScreenId::MastermindAfterGame},
+                                           ChoiceCase{"x\n", ScreenId::MastermindAfterGame}));
+
+class WonOnTurn : public ScreenTest, public ::testing::WithParamInterface<int> {};
+
+// The winning score lines are followed at once by the win page, with no pause.
+TEST_P(WonOnTurn, TurnsScrollThenTheWinPage) {
+  const int winningTurn = GetParam();
+  const std::string code = codeAfterSeeding(fake::DefaultEpoch);
+  std::string page = GameStarted;
+  for (int turn = 1; turn < winningTurn; ++turn) {
+    fake::type("xxxx\n");
+    page += turnText(turn) + scoreLines(0, 0);
+  }
+  fake::type(code + "\n4\n");
+  page += turnText(winningTurn) + scoreLines(4, 0) + winPage(code);
+
+  seedRandomFromClock();
+  EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(), page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, WonOnTurn, ::testing::Values(1, 2, 6, 7));
+
+TEST_F(ScreenTest, SevenWrongGuessesShowTheCodeInUpperCase) {
+  const std::string code = codeAfterSeeding(fake::DefaultEpoch);
+  const LosingTurns turns = losingTurns(code);
+  fake::type("1\n" + turns.typed + "5\n");
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::ExitCountdown);
+  EXPECT_EQ(fake::transcript(), SelectionPage + GameStarted + turns.page + lossPage(code));
+}
+
+// The clock seeds the selection page, so another second gives another code.
+TEST_F(ScreenTest, TheSelectionPageSeedsFromTheClock) {
+  constexpr std::int64_t Epoch = 1700000000;
+  fake::reset(Epoch);
+  const std::string code = codeAfterSeeding(Epoch);
+  ASSERT_NE(code, codeAfterSeeding(fake::DefaultEpoch));
+  const LosingTurns turns = losingTurns(code);
+  fake::type("1\n" + turns.typed + "4\n");
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
+  EXPECT_TRUE(fake::output().ends_with(turns.page + lossPage(code)));
+}
+
+TEST_F(ScreenTest, PlayAgainContinuesTheSequence) {
+  const std::string first = codeAfterSeeding(fake::DefaultEpoch, 1);
+  const std::string second = codeAfterSeeding(fake::DefaultEpoch, 2);
+  ASSERT_NE(first, second);
+  fake::type("1\n" + losingTurns(first).typed + "1\n" + second + "\n4\n");
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
+  EXPECT_TRUE(fake::output().ends_with(lossPage(first) + "\f" + GameStarted.substr(1) +
+                                       turnText(1) + scoreLines(4, 0) + winPage(second)));
+}
+
+// The game itself takes no time, so going back to the selection page lands in
+// the same second; the invalid pauses then carry the clock into the next one.
+TEST_F(ScreenTest, ReenteringTheSelectionPageInTheSameSecondRepeatsTheCode) {
+  const std::string first = codeAfterSeeding(fake::DefaultEpoch);
+  const std::string nextSecond = codeAfterSeeding(fake::DefaultEpoch + 1);
+  ASSERT_NE(first, codeAfterSeeding(fake::DefaultEpoch, 2));
+  ASSERT_NE(first, nextSecond);
+  fake::type("1\n" + losingTurns(first).typed + "3\n");
+  fake::type("1\n" + std::string(first) + "\n3\n");
+  fake::type("x\nx\n1\n" + nextSecond + "\n4\n");
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MastermindMenu);
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MastermindMenu);
+  EXPECT_TRUE(fake::output().ends_with(turnText(1) + scoreLines(4, 0) + winPage(first)));
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindMenu);
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindMenu);
+  EXPECT_EQ(runMastermindMenu(), ScreenId::MastermindGame);
+  EXPECT_EQ(fake::elapsedMs(), 1000);
+  EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
+  EXPECT_TRUE(fake::output().ends_with(turnText(1) + scoreLines(4, 0) + winPage(nextSecond)));
+}
+
+TEST_F(ScreenTest, InvalidChoiceAfterAWinRedrawsTheResultMenuAlone) {
+  const std::string code = codeAfterSeeding(fake::DefaultEpoch);
+  fake::type(code + "\n9\n4\n");
+  seedRandomFromClock();
+  EXPECT_EQ(runMastermindGame(), ScreenId::MastermindAfterGame);
+  EXPECT_TRUE(fake::transcript().ends_with(winPage(code) + Invalid));
+  const std::size_t before = fake::transcript().size();
+  EXPECT_EQ(runMastermindAfterGame(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript().substr(before), "\f" + ResultMenu);
+}
+
+// How a guess is typed: the pattern is filled with the code's letters twice over.
+struct TypedForm {
+  std::string_view pattern;
+  bool upperCase;
+  int winningTurn;
+};
+
+void PrintTo(const TypedForm& form, std::ostream* os) {
+  *os << ::testing::PrintToString(std::string(form.pattern)) << (form.upperCase ? " upper" : "");
+}
+
+class GuessTypedAs : public ScreenTest, public ::testing::WithParamInterface<TypedForm> {};
+
+TEST_P(GuessTypedAs, ReadsAsTheSameGuess) {
+  const TypedForm& form = GetParam();
+  const std::string code = codeAfterSeeding(fake::DefaultEpoch);
+  std::string letters = code;
+  if (form.upperCase) {
+    for (char& c : letters) c = static_cast<char>(c - 'a' + 'A');
+  }
+  fake::type(fillIn(form.pattern, letters[0], letters[1], letters[2], letters[3], letters[0],
+                    letters[1], letters[2], letters[3]) +
+             "4\n");
+  seedRandomFromClock();
+  EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
+  const std::string out = fake::output();
+  EXPECT_TRUE(out.ends_with(turnText(form.winningTurn) + scoreLines(4, 0) + winPage(code))) << out;
+  EXPECT_EQ(out.find(turnText(form.winningTurn + 1)), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Forms, GuessTypedAs,
+    ::testing::Values(TypedForm{"%c %c %c %c\n", true, 1}, TypedForm{"%c %c %c %c\n", false, 1},
+                      TypedForm{"%c%c%c%c\n", false, 1}, TypedForm{"%c %c\n%c %c\n", false, 1},
+                      TypedForm{"%c\n\n%c\t%c%c\n", true, 1},
+                      // a leading blank is the first letter; the line's last letter is dropped
+                      TypedForm{" %c%c%c%c\n%c%c%c%c\n", false, 2}));
+
+// The navigation loop turns this into the program's end.
+TEST_F(ScreenTest, EndOfInputDuringAGuessLeavesTheGameAtOnce) {
+  fake::type("xxxx\nw y");
+  EXPECT_THROW(runMastermindGame(), InputEnded);
+  EXPECT_EQ(fake::transcript(), GameStarted + turnText(1) + scoreLines(0, 0) + turnText(2));
+}
+
+}  // namespace
+}  // namespace pastimes
