@@ -1,0 +1,56 @@
+#include "gambling/dice_round.h"
+
+#include "shell/console.h"
+#include "shell/random.h"
+#include "shell/text.h"
+
+namespace pastimes {
+namespace {
+
+struct Dice {
+  int first;
+  int second;
+  int third;
+  int sum() const { return first + second + third; }
+};
+
+int rollDie() { return static_cast<int>(nextRandom() % 6) + 1; }
+
+// Braces evaluate left to right, so the dice are drawn in the order shown.
+Dice rollDice() { return Dice{rollDie(), rollDie(), rollDie()}; }
+
+Cash drawStake() { return Cash{nextRandom() % 1001} + 1000; }
+
+}  // namespace
+
+RoundOutcome playDiceRound(Cash cash) {
+  write("You roll the dice.\n");
+  const Dice yours = rollDice();
+  pauseMs(500);
+  write(fillIn("You've got: %d %d %d\n", yours.first, yours.second, yours.third));
+  pauseMs(500);
+
+  write("Computer roll the dice.\n");
+  const Dice computers = rollDice();
+  pauseMs(500);
+  write(fillIn("Computer got: %d %d %d\n", computers.first, computers.second, computers.third));
+  pauseMs(500);
+
+  // Drawn even for a draw, so every round takes the same share of the sequence.
+  const Cash stake = drawStake();
+  if (yours.sum() < computers.sum()) {
+    write(fillIn("You've lost! Computer took away %d cash from you.\n", stake));
+    cash = addCapped(cash, -stake);
+    if (cash < 0) return std::nullopt;
+  } else if (yours.sum() > computers.sum()) {
+    write(fillIn("You've won! You took away %d cash from computer.\n", stake));
+    cash = addCapped(cash, stake);
+  } else {
+    write("You got draw!\n");
+  }
+  pauseMs(1000);
+  write(fillIn("\nYour current cash is %d\n\n", cash));
+  return cash;
+}
+
+}  // namespace pastimes

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <thread>
+#include <vector>
+
+#include "e2e/session.h"
+
+namespace pastimes::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+using Cash = std::int64_t;
+
+// The save file's layout, stated here on its own: which of the 21 values hold
+// the cash, and what each counts for. A change that would make old save files
+// unreadable fails these tests.
+struct DigitSlot {
+  std::size_t slot;
+  Cash placeValue;
+};
+constexpr std::array<DigitSlot, 5> DigitSlots = {{
+    {11, 10000},
+    {4, 1000},
+    {15, 100},
+    {18, 10},
+    {7, 1},
+}};
+constexpr Cash StartingCash = 10000;
+
+const std::string GamblingMenuEnd = "4 - Exit Program.\n=================================\n";
+const std::string AfterRoundMenuEnd =
+    "3 - Back to main selection page.\n4 - Exit Program.\n=================================\n";
+const std::string CashCheckMenuEnd =
+    "4 - Exit Program.\n=========================================\n";
+const std::string OutOfCashMenuEnd = "3 - Exit Program\n======================================\n";
+
+std::optional<std::string> fileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The cash a complete file holds, or nothing when the file is not one the
+// program could have written: 21 values each followed by a blank, one line end
+// only after a new player's 10000, and single digits wherever a digit belongs.
+std::optional<Cash> cashInCompleteFile(const std::string& bytes) {
+  static const std::regex complete("((-?[0-9]+) ){21}\n?");
+  if (!std::regex_match(bytes, complete)) return std::nullopt;
+  std::istringstream in(bytes);
+  std::vector<Cash> values;
+  for (Cash value = 0; in >> value;) values.push_back(value);
+  Cash cash = 0;
+  for (std::size_t slot = 0; slot < values.size(); ++slot) {
+    const bool highest = slot == DigitSlots[0].slot;
+    if (values[slot] < 0 || (!highest && values[slot] > 9)) return std::nullopt;
+  }
+  for (const DigitSlot& digit : DigitSlots) cash += values[digit.slot] * digit.placeValue;
+  if (bytes.ends_with("\n") && cash != StartingCash) return std::nullopt;
+  return cash;
+}
+
+// Writes a file by hand, as a player editing it would.
+void writeCash(const fs::path& directory, Cash cash) {
+  std::array<Cash, 21> values{};
+  values.fill(3);
+  for (const DigitSlot& digit : DigitSlots) {
+    const Cash above = cash / digit.placeValue;
+    values[digit.slot] = digit.placeValue == 10000 ? above : above % 10;
+  }
+  std::ofstream out(directory / "Info.txt");
+  for (Cash value : values) out << value << ' ';
+}
+
+std::vector<Cash> printedCashes(const std::string& output) {
+  static const std::regex line("\nYour current cash is (-?[0-9]+)\n\n");
+  std::vector<Cash> cashes;
+  for (auto match = std::sregex_iterator(output.begin(), output.end(), line);
+       match != std::sregex_iterator(); ++match) {
+    cashes.push_back(std::stoll((*match)[1]));
+  }
+  return cashes;
+}
+
+struct EndCase {
+  std::string name;
+  std::string typed;
+  std::string menuEnd;
+  bool roundPlayed;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
+
+class EndOfInputAtAGamblingMenu : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(EndOfInputAtAGamblingMenu, EndsAtOnceWithTheLastCashShownSaved) {
+  const EndCase& menu = GetParam();
+  PipeSession program;
+  program.send(menu.typed);
+  ASSERT_TRUE(program.waitFor(menu.menuEnd, 10s)) << program.output();
+  const auto closed = Clock::now();
+  program.closeInput();
+  const ExitInfo end = program.waitExit(3s);
+
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_LT(msBetween(closed, Clock::now()), 500);
+  EXPECT_TRUE(program.output().ends_with(menu.menuEnd + "\n"));
+  EXPECT_EQ(program.output().find("Program closing"), std::string::npos);
+  const auto saved = fileBytes(program.workDir() / "Info.txt");
+  const auto printed = printedCashes(program.output());
+  if (!menu.roundPlayed) {
+    EXPECT_FALSE(saved.has_value());
+    return;
+  }
+  ASSERT_TRUE(saved.has_value());
+  ASSERT_FALSE(printed.empty());
+  EXPECT_EQ(cashInCompleteFile(*saved), printed.back()) << *saved;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menus, EndOfInputAtAGamblingMenu,
+    ::testing::Values(EndCase{"GamblingMenu", "4\n", GamblingMenuEnd, false},
+                      EndCase{"AfterRoundMenu", "4\n1\n", AfterRoundMenuEnd, true},
+                      EndCase{"CashCheck", "4\n1\n2\n", CashCheckMenuEnd, true}),
+    [](const auto& info) { return info.param.name; });
+
+// Losing is up to the dice, and rounds begun in the same second roll the same
+// dice, so a few players deep in debt start a second apart and play on until
+// one of them runs out of cash.
+TEST(EndOfInputAtAGamblingMenu, OutOfCashEndsAtOnceWithTheFileGone) {
+  constexpr int Players = 4;
+  constexpr int RoundsEach = 5;
+  std::vector<std::unique_ptr<ScratchDir>> dirs;
+  std::vector<std::unique_ptr<PipeSession>> players;
+  for (int i = 0; i < Players; ++i) {
+    if (i > 0) std::this_thread::sleep_for(900ms);
+    dirs.push_back(std::make_unique<ScratchDir>());
+    writeCash(dirs.back()->path(), -1'000'000);
+    players.push_back(std::make_unique<PipeSession>(dirs.back()->path()));
+    players.back()->send("4\n1\n");
+  }
+  PipeSession* outOfCash = nullptr;
+  for (int round = 0; round < RoundsEach && outOfCash == nullptr; ++round) {
+    for (auto& player : players) {
+      ASSERT_TRUE(player->waitFor("You roll the dice.\n", 10s));
+      ASSERT_TRUE(player->waitFor("Exit Program", 10s));
+      if (player->output().find("You've run out of cash.\n") != std::string::npos) {
+        outOfCash = player.get();
+        break;
+      }
+      player->send("1\n");
+    }
+  }
+  ASSERT_NE(outOfCash, nullptr) << "no player lost in " << RoundsEach << " rounds each";
+  ASSERT_TRUE(outOfCash->waitFor("======================================\n"));
+  const auto closed = Clock::now();
+  outOfCash->closeInput();
+  const ExitInfo end = outOfCash->waitExit(3s);
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+  EXPECT_LT(msBetween(closed, Clock::now()), 500);
+  EXPECT_TRUE(outOfCash->output().ends_with(OutOfCashMenuEnd + "\n"));
+  EXPECT_FALSE(fs::exists(outOfCash->workDir() / "Info.txt"));
+}
+
+// What one kill found.
+struct KillFigures {
+  int kills = 0;
+  int midSave = 0;  // a temporary file was left: the kill fell inside a save
+  int newCash = 0;  // the file held the cash the round had just printed
+  int oldCash = 0;  // the file still held the cash from before the round
+  int absent = 0;
+};
+
+// One player's folder, played and killed again and again. After every kill the
+// file is either gone (only where the player had none or ran out) or complete,
+// holding the cash from before the round or one the round printed.
+void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& figures) {
+  std::mt19937 random(seed);
+  const ScratchDir dir;
+  const fs::path file = dir.path() / "Info.txt";
+  std::optional<Cash> before;
+  if (startPoor) {
+    writeCash(dir.path(), 1500);
+    before = 1500;
+  }
+  // Players begun in different seconds roll different dice.
+  std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1000));
+  for (int kill = 0; kill < kills; ++kill) {
+    PipeSession program(dir.path());
+    const auto started = Clock::now();
+    program.send("4\n1\n");
+    if (random() % 4 == 0) {
+      // Anywhere from start-up to the menu after the round.
+      std::this_thread::sleep_until(started + std::chrono::microseconds(random() % 3'600'000));
+    } else {
+      // Around the save: the cash line and the save follow the computer's dice by 1500 ms.
+      ASSERT_TRUE(program.waitFor("Computer got: ", 10s)) << program.output();
+      const auto aim = program.lastMatchAt() + 1500ms;
+      std::this_thread::sleep_until(aim + std::chrono::microseconds(random() % 3000) - 1ms);
+    }
+    ::kill(program.pid(), SIGKILL);
+    const ExitInfo end = program.waitExit(5s);
+    ASSERT_EQ(end.signal, SIGKILL) << program.output();
+
+    bool leftTemporary = false;
+    for (const auto& entry : fs::directory_iterator(dir.path())) {
+      const std::string name = entry.path().filename();
+      if (name == "Info.txt") continue;
+      ASSERT_TRUE(std::regex_match(name, std::regex(R"(Info\.txt\.[0-9]+\.tmp)"))) << name;
+      leftTemporary = true;
+      fs::remove(entry.path());
+    }
+
+    const auto printed = printedCashes(program.output());
+    const bool ranOut = program.output().find("You've run out of cash.\n") != std::string::npos;
+    const auto bytes = fileBytes(file);
+    std::optional<Cash> after;
+    if (bytes) {
+      after = cashInCompleteFile(*bytes);
+      ASSERT_TRUE(after.has_value()) << "damaged file after a kill: '" << *bytes << "'";
+      const bool printedIt = std::find(printed.begin(), printed.end(), *after) != printed.end();
+      const bool newPlayer = !before && *after == StartingCash;
+      ASSERT_TRUE(printedIt || *after == before || newPlayer)
+          << "cash " << *after << " never shown\n"
+          << program.output();
+      ++(printedIt ? figures.newCash : figures.oldCash);
+    } else {
+      ASSERT_TRUE(!before || ranOut) << "file lost\n" << program.output();
+      ++figures.absent;
+    }
+    ++figures.kills;
+    figures.midSave += leftTemporary ? 1 : 0;
+    before = after;
+  }
+}
+
+TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
+  constexpr int Players = 40;
+  constexpr int KillsEach = 5;
+  const std::uint32_t seed = std::random_device{}();
+  std::vector<KillFigures> figures(Players);
+  std::vector<std::thread> players;
+  for (int i = 0; i < Players; ++i) {
+    players.emplace_back(playAndKill, KillsEach, seed + static_cast<std::uint32_t>(i), i % 2 == 1,
+                         std::ref(figures[i]));
+  }
+  for (auto& player : players) player.join();
+
+  KillFigures total;
+  for (const KillFigures& f : figures) {
+    total.kills += f.kills;
+    total.midSave += f.midSave;
+    total.newCash += f.newCash;
+    total.oldCash += f.oldCash;
+    total.absent += f.absent;
+  }
+  std::cout << "kills " << total.kills << ": inside a save " << total.midSave << ", new cash "
+            << total.newCash << ", old cash " << total.oldCash << ", no file " << total.absent
+            << " (seed " << seed << ")\n";
+  EXPECT_EQ(total.kills, Players * KillsEach);
+}
+
+}  // namespace
+}  // namespace pastimes::e2e

@@ -1,0 +1,275 @@
+#include "gambling/cash_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "gambling_support.h"
+#include "shell/random.h"
+
+namespace pastimes {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Cash Most = std::numeric_limits<Cash>::max();
+constexpr Cash Least = std::numeric_limits<Cash>::min();
+
+std::vector<std::string> namesIn(const fs::path& directory) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(directory)) {
+    names.push_back(entry.path().filename());
+  }
+  return names;
+}
+
+// The whitespace-separated values of a file's text.
+std::vector<Cash> valuesOf(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<Cash> values;
+  for (Cash value = 0; in >> value;) values.push_back(value);
+  return values;
+}
+
+struct SavedCase {
+  Cash cash;
+  std::array<Cash, 5> slots;  // what the digit slots hold, ten-thousands first
+};
+
+void PrintTo(const SavedCase& c, std::ostream* out) { *out << c.cash; }
+
+class SavedCash : public GamblingTest, public ::testing::WithParamInterface<SavedCase> {};
+
+TEST_P(SavedCash, IsWrittenDigitBySlotAmongDecoysAndReadsBackExactly) {
+  const auto [cash, slots] = GetParam();
+  seedRandom(41);
+  saveCash(cash);
+  auto decoys = generatorAt(41);
+  EXPECT_EQ(fileBytes(SaveFile), expectedFile(slots, decoys, false));
+  EXPECT_EQ(loadCash(), cash);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cashes, SavedCash,
+                         ::testing::Values(SavedCase{0, {0, 0, 0, 0, 0}},
+                                           SavedCase{7, {0, 0, 0, 0, 7}},
+                                           SavedCase{10000, {1, 0, 0, 0, 0}},
+                                           SavedCase{99999, {9, 9, 9, 9, 9}},
+                                           SavedCase{100000, {10, 0, 0, 0, 0}},
+                                           SavedCase{123456789, {12345, 6, 7, 8, 9}},
+                                           SavedCase{-1234, {0, -1, -2, -3, -4}},
+                                           SavedCase{-123456, {-12, -3, -4, -5, -6}},
+                                           SavedCase{Most, {922337203685477, 5, 8, 0, 7}},
+                                           SavedCase{Least, {-922337203685477, -5, -8, 0, -8}}),
+                         [](const auto& info) {
+                           std::string name = std::to_string(info.param.cash);
+                           if (name.front() == '-') name.replace(0, 1, "Minus");
+                           return name;
+                         });
+
+TEST_F(GamblingTest, ANewPlayerGetsTheFileCreatedWithTheStartingCashAndALineEnd) {
+  seedRandom(7);
+  EXPECT_EQ(loadCash(), StartingCash);
+  auto decoys = generatorAt(7);
+  const auto created = expectedFile({1, 0, 0, 0, 0}, decoys, true);
+  EXPECT_EQ(fileBytes(SaveFile), created);
+  // The next load reads the file and leaves it as it is.
+  EXPECT_EQ(loadCash(), StartingCash);
+  EXPECT_EQ(fileBytes(SaveFile), created);
+}
+
+TEST_F(GamblingTest, CreatingReplacesAnyFileThatWasThere) {
+  seedRandom(3);
+  saveCash(555);
+  createCashFile();
+  EXPECT_EQ(loadCash(), StartingCash);
+  EXPECT_TRUE(fileBytes(SaveFile)->ends_with(" \n"));
+}
+
+TEST_F(GamblingTest, TwoSavesOfOneCashDifferOnlyInDecoys) {
+  seedRandom(12);
+  saveCash(4321);
+  const auto first = valuesOf(*fileBytes(SaveFile));
+  EXPECT_EQ(loadCash(), 4321);
+  saveCash(4321);
+  const auto second = valuesOf(*fileBytes(SaveFile));
+  EXPECT_EQ(loadCash(), 4321);
+
+  ASSERT_EQ(first.size(), CashSlotCount);
+  ASSERT_EQ(second.size(), CashSlotCount);
+  EXPECT_NE(first, second);
+  for (const DigitSlot& digit : DigitSlots) EXPECT_EQ(first[digit.slot], second[digit.slot]);
+  for (Cash value : second) {
+    EXPECT_GE(value, 0);
+    EXPECT_LE(value, 9);
+  }
+}
+
+TEST_F(GamblingTest, DeletingRemovesTheFileAndAMissingOneIsNoMatter) {
+  seedRandom(1);
+  saveCash(10);
+  deleteCashFile();
+  EXPECT_FALSE(fs::exists(SaveFile));
+  deleteCashFile();
+  EXPECT_TRUE(namesIn(scratch()).empty());
+}
+
+// Values as a person might write them: decoys of 8 with the given texts in the
+// digit slots, ten-thousands first.
+std::vector<std::string> withDigits(const std::array<std::string, 5>& digits) {
+  std::vector<std::string> values(CashSlotCount, "8");
+  for (std::size_t i = 0; i < DigitSlots.size(); ++i) values[DigitSlots[i].slot] = digits[i];
+  return values;
+}
+
+std::string joined(const std::vector<std::string>& values, std::string_view separator = " ") {
+  std::string text;
+  for (const auto& value : values) text += value + std::string(separator);
+  return text;
+}
+
+std::vector<std::string> replaced(std::vector<std::string> values, std::size_t slot,
+                                  std::string text) {
+  values[slot] = std::move(text);
+  return values;
+}
+
+struct WrittenCase {
+  std::string name;
+  std::string content;
+  Cash cash;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
+
+class HandWrittenFile : public GamblingTest, public ::testing::WithParamInterface<WrittenCase> {};
+
+TEST_P(HandWrittenFile, IsReadAsFarAsItHoldsNumbersAndLeftAsItIs) {
+  writeBytes(SaveFile, GetParam().content);
+  EXPECT_EQ(loadCash(), GetParam().cash);
+  EXPECT_EQ(fileBytes(SaveFile), GetParam().content);
+}
+
+const auto Digits12345 = withDigits({"1", "2", "3", "4", "5"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, HandWrittenFile,
+    ::testing::Values(
+        WrittenCase{"LeadingZeros", joined(withDigits({"0", "0", "0", "4", "2"})), 42},
+        WrittenCase{"AnyBlanksBetween", joined(Digits12345, "\t\r\n  "), 12345},
+        WrittenCase{"NoBlankAfterTheLast", joined(Digits12345).substr(0, 41), 12345},
+        WrittenCase{"MoreThan21Values", joined(Digits12345) + "1 2 3 4 5 6", 12345},
+        WrittenCase{"LongRunOfZeros",
+                    joined(withDigits({"1", "0", "0", "0", "0000000000000000007"})), 10007},
+        WrittenCase{"Signs", joined(withDigits({"+1", "-2", "+3", "0", "0"})), 8300},
+        WrittenCase{"NegativeDigits", joined(withDigits({"-1", "-2", "-3", "-4", "-5"})), -12345},
+        WrittenCase{"TenThousandsWhole", joined(withDigits({"4567", "8", "9", "0", "1"})),
+                    45678901},
+        WrittenCase{"Empty", "", 0}, WrittenCase{"OnlyBlanks", " \n\t\n", 0},
+        WrittenCase{"Garbage", "Your cash is a lot\n", 0},
+        WrittenCase{"Binary", std::string("\0\xff\x01\x7f 12", 6), 0},
+        WrittenCase{"LoneSign", joined(replaced(Digits12345, 0, "-")), 0},
+        WrittenCase{"SignThenBlank", joined(replaced(Digits12345, 0, "- 3")), 0},
+        WrittenCase{"LettersRightAfterTheFirstNumber", joined(replaced(Digits12345, 0, "8abc")), 0},
+        WrittenCase{"LettersRightAfterTheLastNumber", joined(replaced(Digits12345, 20, "8abc")),
+                    12345},
+        WrittenCase{"TooBigFor64BitsAtTheStart",
+                    joined(replaced(Digits12345, 0, "9223372036854775808")), 0},
+        WrittenCase{"TooSmallFor64BitsAtTheStart",
+                    joined(replaced(Digits12345, 0, "-9223372036854775809")), 0},
+        WrittenCase{"LargestTenThousands",
+                    joined(withDigits({"9223372036854775807", "0", "0", "0", "0"})), Most},
+        WrittenCase{"SmallestTenThousands",
+                    joined(withDigits({"-9223372036854775808", "-9", "-9", "-9", "-9"})), Least},
+        WrittenCase{"EnormousThousands",
+                    joined(withDigits({"0", "9223372036854775807", "0", "0", "0"})), Most},
+        WrittenCase{"HugeFileReadAsFarAsNeeded", joined(Digits12345) + std::string(1 << 20, '7'),
+                    12345}),
+    [](const auto& info) { return info.param.name; });
+
+// Reading stops at the first value missing or not a number; every slot from
+// there on counts as 0, whichever digit it holds.
+class CutShortFile : public GamblingTest, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(CutShortFile, CountsOnlyTheDigitSlotsBeforeTheCut) {
+  const std::size_t cut = GetParam();
+  const std::array<Cash, 5> digits = {1, 2, 3, 4, 5};
+  Cash expected = 0;
+  for (std::size_t i = 0; i < DigitSlots.size(); ++i) {
+    if (DigitSlots[i].slot < cut) expected += digits[i] * DigitSlots[i].placeValue;
+  }
+  const std::vector<std::string> shortened(Digits12345.begin(), Digits12345.begin() + cut);
+  writeBytes(SaveFile, joined(shortened));
+  EXPECT_EQ(loadCash(), expected) << "first " << cut << " values";
+  if (cut < CashSlotCount) {
+    writeBytes(SaveFile, joined(replaced(Digits12345, cut, "x")));
+    EXPECT_EQ(loadCash(), expected) << "not a number at slot " << cut;
+    writeBytes(SaveFile, joined(replaced(Digits12345, cut, "99999999999999999999")));
+    EXPECT_EQ(loadCash(), expected) << "too big for 64 bits at slot " << cut;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EverySlot, CutShortFile, ::testing::Range<std::size_t>(0, 22));
+
+TEST_F(GamblingTest, ADirectoryNamedLikeTheFileIsAPlayerWhoseCashIsNeverKept) {
+  fs::create_directory(SaveFile);
+  seedRandom(5);
+  EXPECT_EQ(loadCash(), StartingCash);
+  saveCash(777);
+  EXPECT_EQ(loadCash(), StartingCash);
+  deleteCashFile();
+  EXPECT_TRUE(fs::is_directory(SaveFile));
+  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+}
+
+TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
+  fs::current_path("/proc");  // not even root may make files here
+  seedRandom(5);
+  EXPECT_EQ(loadCash(), StartingCash);
+  saveCash(777);
+  EXPECT_EQ(loadCash(), StartingCash);
+  deleteCashFile();
+  EXPECT_FALSE(fs::exists(SaveFile));
+}
+
+TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {
+  ASSERT_EQ(::mkfifo(SaveFile.c_str(), 0600), 0);
+  seedRandom(9);
+  EXPECT_EQ(loadCash(), StartingCash);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile)));
+  EXPECT_EQ(loadCash(), StartingCash);
+}
+
+TEST_F(GamblingTest, ASymbolicLinkIsReadThroughButReplacedNeverWrittenThrough) {
+  const std::string elsewhere = joined(Digits12345);
+  writeBytes("elsewhere.txt", elsewhere);
+  fs::create_symlink("elsewhere.txt", SaveFile);
+  EXPECT_EQ(loadCash(), 12345);
+  seedRandom(2);
+  saveCash(777);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile)));
+  EXPECT_EQ(loadCash(), 777);
+  EXPECT_EQ(fileBytes("elsewhere.txt"), elsewhere);
+}
+
+TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
+  fs::create_symlink("nowhere.txt", SaveFile);
+  seedRandom(2);
+  EXPECT_EQ(loadCash(), StartingCash);
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile)));
+  EXPECT_FALSE(fs::exists("nowhere.txt"));
+}
+
+TEST_F(GamblingTest, SavesLeaveNoTemporaryFilesEvenOneLeftByAKilledRun) {
+  const std::string leftOver = SaveFile + "." + std::to_string(::getpid()) + ".tmp";
+  writeBytes(leftOver, "half a file from a run that was killed");
+  seedRandom(4);
+  for (Cash cash : {31, 32, 33}) saveCash(cash);
+  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(loadCash(), 33);
+}
+
+}  // namespace
+}  // namespace pastimes

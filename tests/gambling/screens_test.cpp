@@ -1,0 +1,302 @@
+#include "gambling/screens.h"
+
+#include <string>
+
+#include "gambling/cash_file.h"
+#include "gambling_support.h"
+#include "shell/console.h"
+#include "shell/random.h"
+
+namespace pastimes {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string GamblingPage =
+    "\f"
+    "=================================\n"
+    "1 - To play now.\n"
+    "2 - Back to main selection page.\n"
+    "3 - Introduction of this game.\n"
+    "4 - Exit Program.\n"
+    "=================================\n";
+
+const std::string AfterRoundPage =
+    "=================================\n"
+    "1 - To play again.\n"
+    "2 - To check your current cash.\n"
+    "3 - Back to main selection page.\n"
+    "4 - Exit Program.\n"
+    "=================================\n";
+
+const std::string CashCheckMenu =
+    "=========================================\n"
+    "1 - To start playing now.\n"
+    "2 - To back to gambling game main page.\n"
+    "3 - Back to main selection page.\n"
+    "4 - Exit Program.\n"
+    "=========================================\n";
+
+const std::string OutOfCashPage =
+    "[500 ms]You've run out of cash.\n[500 ms]"
+    "======================================\n"
+    "1 - To play a new game\n"
+    "2 - To return to main page\n"
+    "3 - Exit Program\n"
+    "======================================\n";
+
+std::string cashLine(Cash cash) {
+  return "\nYour current cash is " + std::to_string(cash) + "\n\n";
+}
+
+std::string cashCheckPage(Cash cash) { return "\f" + cashLine(cash) + CashCheckMenu; }
+
+// The cleared screen and both sides' rolls, with their pauses.
+std::string rollsText(const RoundDraws& round) {
+  const auto dice = [](const std::array<int, 3>& d) {
+    return std::to_string(d[0]) + " " + std::to_string(d[1]) + " " + std::to_string(d[2]);
+  };
+  return "\fYou roll the dice.\n[500 ms]You've got: " + dice(round.yours) +
+         "\n[500 ms]Computer roll the dice.\n[500 ms]Computer got: " + dice(round.computers) +
+         "\n[500 ms]";
+}
+
+struct Settled {
+  std::string line;
+  Cash cash;
+};
+
+Settled settled(const RoundDraws& round, Cash before) {
+  const std::string stake = std::to_string(round.stake);
+  switch (round.result()) {
+    case Result::Lost:
+      return {"You've lost! Computer took away " + stake + " cash from you.\n",
+              before - round.stake};
+    case Result::Won:
+      return {"You've won! You took away " + stake + " cash from computer.\n",
+              before + round.stake};
+    case Result::Draw: return {"You got draw!\n", before};
+  }
+  return {};
+}
+
+// A round that ends with the cash line, the save and the pause before the menu.
+std::string finishedRoundText(const RoundDraws& round, Cash before) {
+  const Settled end = settled(round, before);
+  return rollsText(round) + end.line + "[1000 ms]" + cashLine(end.cash) + "[500 ms]";
+}
+
+void saveBeforeTheRound(Cash cash) {
+  seedRandom(1);
+  saveCash(cash);
+}
+
+struct MenuCase {
+  std::string name;
+  ScreenId (*run)();
+  std::string page;
+  std::string typed;
+  ScreenId next;
+  int invalidPauseMs;  // 0 when the choice is on the menu
+};
+
+void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
+
+class GamblingMenus : public GamblingTest, public ::testing::WithParamInterface<MenuCase> {};
+
+TEST_P(GamblingMenus, SelectOrAnswerWithTheInvalidRule) {
+  const MenuCase& menu = GetParam();
+  fake::type(menu.typed);
+  EXPECT_EQ(menu.run(), menu.next);
+  const std::string invalid =
+      menu.invalidPauseMs == 0
+          ? ""
+          : "Invalid Selection!\n[" + std::to_string(menu.invalidPauseMs) + " ms]";
+  EXPECT_EQ(fake::transcript(), menu.page + invalid);
+}
+
+const std::string NewPlayersCheck = cashCheckPage(StartingCash);
+
+INSTANTIATE_TEST_SUITE_P(
+    Choices, GamblingMenus,
+    ::testing::Values(
+        MenuCase{"Main1", runGamblingMenu, GamblingPage, "1\n", ScreenId::DiceRound, 0},
+        MenuCase{"Main2", runGamblingMenu, GamblingPage, "2\n", ScreenId::MainMenu, 0},
+        MenuCase{"Main3", runGamblingMenu, GamblingPage, "3\n", ScreenId::GamblingIntroTyped, 0},
+        MenuCase{"Main4", runGamblingMenu, GamblingPage, "4\n", ScreenId::ExitCountdown, 0},
+        MenuCase{"Main0", runGamblingMenu, GamblingPage, "0\n", ScreenId::GamblingMenu, 500},
+        MenuCase{"Main5", runGamblingMenu, GamblingPage, "5\n", ScreenId::GamblingMenu, 500},
+        MenuCase{"MainText", runGamblingMenu, GamblingPage, "x\n", ScreenId::GamblingMenu, 500},
+        MenuCase{"After1", runAfterRoundMenu, AfterRoundPage, "1\n", ScreenId::DiceRound, 0},
+        MenuCase{"After2", runAfterRoundMenu, AfterRoundPage, "2\n", ScreenId::CashCheck, 0},
+        MenuCase{"After3", runAfterRoundMenu, AfterRoundPage, "3\n", ScreenId::MainMenu, 0},
+        MenuCase{"After4", runAfterRoundMenu, AfterRoundPage, "4\n", ScreenId::ExitCountdown, 0},
+        MenuCase{"After5", runAfterRoundMenu, AfterRoundPage, "5\n", ScreenId::AfterRoundMenu, 500},
+        MenuCase{"AfterMinus1", runAfterRoundMenu, AfterRoundPage, "-1\n", ScreenId::AfterRoundMenu,
+                 500},
+        MenuCase{"Check1", runCashCheck, NewPlayersCheck, "1\n", ScreenId::DiceRound, 0},
+        MenuCase{"Check2", runCashCheck, NewPlayersCheck, "2\n", ScreenId::GamblingMenu, 0},
+        MenuCase{"Check3", runCashCheck, NewPlayersCheck, "3\n", ScreenId::MainMenu, 0},
+        MenuCase{"Check4", runCashCheck, NewPlayersCheck, "4\n", ScreenId::ExitCountdown, 0},
+        MenuCase{"Check0", runCashCheck, NewPlayersCheck, "0\n", ScreenId::CashCheck, 500},
+        MenuCase{"CheckText", runCashCheck, NewPlayersCheck, "cash\n", ScreenId::CashCheck, 500},
+        MenuCase{"Out1", runOutOfCash, OutOfCashPage, "1\n", ScreenId::GamblingMenu, 0},
+        MenuCase{"Out2", runOutOfCash, OutOfCashPage, "2\n", ScreenId::MainMenu, 0},
+        MenuCase{"Out3", runOutOfCash, OutOfCashPage, "3\n", ScreenId::ExitCountdown, 0},
+        MenuCase{"Out4", runOutOfCash, OutOfCashPage, "4\n", ScreenId::OutOfCash, 1000},
+        MenuCase{"OutText", runOutOfCash, OutOfCashPage, "y\n", ScreenId::OutOfCash, 1000}),
+    [](const auto& info) { return info.param.name; });
+
+class RoundResult : public GamblingTest, public ::testing::WithParamInterface<Result> {};
+
+// The saved decoys are the draws after the stake, so the exact file also shows
+// that every round, a draw included, takes its stake from the sequence.
+TEST_P(RoundResult, PrintsItsLinesAndPausesThenSavesTheNewCash) {
+  const Cash before = 5000;
+  saveBeforeTheRound(before);
+  const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == GetParam(); });
+  RoundDraws round = drawsOfRound(epoch);
+  fake::reset(epoch);
+
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+
+  const Cash after = settled(round, before).cash;
+  EXPECT_EQ(fake::transcript(), finishedRoundText(round, before));
+  EXPECT_EQ(fake::elapsedMs(), 3500);
+  EXPECT_EQ(fileBytes(SaveFile), expectedFile(fiveDigits(after), round.after, false));
+  EXPECT_EQ(loadCash(), after);
+}
+
+INSTANTIATE_TEST_SUITE_P(Each, RoundResult,
+                         ::testing::Values(Result::Lost, Result::Won, Result::Draw),
+                         [](const auto& info) { return std::string(nameOf(info.param)); });
+
+TEST_F(GamblingTest, ANewPlayersFirstRoundStartsFromTheStartingCash) {
+  // The new file's decoys come first, then the dice.
+  RoundDraws round = drawsOfRound(fake::DefaultEpoch, 16);
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  const Cash after = settled(round, StartingCash).cash;
+  EXPECT_EQ(fake::transcript(), finishedRoundText(round, StartingCash));
+  EXPECT_EQ(fileBytes(SaveFile), expectedFile(fiveDigits(after), round.after, false));
+}
+
+struct LossCase {
+  Cash before;
+  Cash stake;  // 0: any stake
+  bool outOfCash;
+};
+
+void PrintTo(const LossCase& c, std::ostream* out) { *out << c.before << " losing"; }
+
+class LostRound : public GamblingTest, public ::testing::WithParamInterface<LossCase> {};
+
+TEST_P(LostRound, BelowZeroEndsAtTheLossLineWhileZeroIsSavedAsUsual) {
+  const auto [before, stake, outOfCash] = GetParam();
+  saveBeforeTheRound(before);
+  const auto epoch = epochWhere([stake](const RoundDraws& r) {
+    return r.result() == Result::Lost && (stake == 0 || r.stake == stake);
+  });
+  const RoundDraws round = drawsOfRound(epoch);
+  fake::reset(epoch);
+
+  const ScreenId next = runDiceRound();
+
+  if (outOfCash) {
+    EXPECT_EQ(next, ScreenId::OutOfCash);
+    EXPECT_EQ(fake::transcript(), rollsText(round) + settled(round, before).line);
+    EXPECT_EQ(loadCash(), before);  // the round never saves; the next page deletes
+  } else {
+    EXPECT_EQ(next, ScreenId::AfterRoundMenu);
+    EXPECT_EQ(fake::transcript(), finishedRoundText(round, before));
+    EXPECT_EQ(loadCash(), before - round.stake);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cashes, LostRound,
+                         ::testing::Values(LossCase{1500, 1500, false}, LossCase{1000, 1000, false},
+                                           LossCase{999, 1000, true}, LossCase{900, 0, true},
+                                           LossCase{0, 0, true}, LossCase{-50, 0, true}),
+                         [](const auto& info) {
+                           const Cash before = info.param.before;
+                           return "From" + std::string(before < 0 ? "Minus" : "") +
+                                  std::to_string(before < 0 ? -before : before);
+                         });
+
+TEST_F(GamblingTest, FromNoCashAtAllTheNextLossRunsOut) {
+  saveBeforeTheRound(1500);
+  fake::reset(epochWhere(
+      [](const RoundDraws& r) { return r.result() == Result::Lost && r.stake == 1500; }));
+  fake::type("1\n");
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  EXPECT_TRUE(fake::transcript().ends_with(cashLine(0) + "[500 ms]"));
+  EXPECT_EQ(loadCash(), 0);
+  EXPECT_EQ(runAfterRoundMenu(), ScreenId::DiceRound);
+
+  const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == Result::Lost; });
+  const RoundDraws round = drawsOfRound(epoch);
+  fake::reset(epoch);
+  EXPECT_EQ(runDiceRound(), ScreenId::OutOfCash);
+  EXPECT_EQ(fake::transcript(), rollsText(round) + settled(round, 0).line);
+}
+
+TEST_F(GamblingTest, RunningOutDeletesTheFileAndTheNextRoundStartsAfresh) {
+  saveBeforeTheRound(900);
+  const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == Result::Lost; });
+  const RoundDraws loss = drawsOfRound(epoch);
+  fake::reset(epoch);
+  fake::type("1\n1\n");
+
+  EXPECT_EQ(runDiceRound(), ScreenId::OutOfCash);
+  EXPECT_EQ(runOutOfCash(), ScreenId::GamblingMenu);
+  EXPECT_FALSE(fs::exists(SaveFile));
+  EXPECT_EQ(runGamblingMenu(), ScreenId::DiceRound);
+  RoundDraws fresh = drawsOfRound(epoch + fake::elapsedMs() / 1000, 16);
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+
+  EXPECT_EQ(fake::transcript(), rollsText(loss) + settled(loss, 900).line + OutOfCashPage +
+                                    GamblingPage + finishedRoundText(fresh, StartingCash));
+  EXPECT_EQ(loadCash(), settled(fresh, StartingCash).cash);
+}
+
+TEST_F(GamblingTest, OutOfCashAgainRepeatsItsMessageUnderTheOldMenu) {
+  fake::type("9\n2\n");
+  EXPECT_EQ(runOutOfCash(), ScreenId::OutOfCash);
+  EXPECT_EQ(runOutOfCash(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(), OutOfCashPage + "Invalid Selection!\n[1000 ms]" + OutOfCashPage);
+  EXPECT_TRUE(std::filesystem::is_empty(scratch()));
+}
+
+TEST_F(GamblingTest, TheCashCheckShowsTheCashJustSaved) {
+  saveBeforeTheRound(5000);
+  const RoundDraws round = drawsOfRound(fake::DefaultEpoch);
+  fake::type("2\n3\n");
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  EXPECT_EQ(runAfterRoundMenu(), ScreenId::CashCheck);
+  EXPECT_EQ(runCashCheck(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(), finishedRoundText(round, 5000) + AfterRoundPage +
+                                    cashCheckPage(settled(round, 5000).cash));
+}
+
+TEST_F(GamblingTest, TheCashCheckRedrawnAfterAnInvalidChoiceReadsTheFileAnew) {
+  saveBeforeTheRound(250);
+  fake::type("x\n3\n");
+  EXPECT_EQ(runCashCheck(), ScreenId::CashCheck);
+  saveCash(321);
+  EXPECT_EQ(runCashCheck(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(),
+            cashCheckPage(250) + "Invalid Selection!\n[500 ms]" + cashCheckPage(321));
+}
+
+TEST_F(GamblingTest, WhereNothingCanBeSavedTheRoundsGoOnFromTheStartingCash) {
+  fs::current_path("/proc");  // not even root may make files here
+  fake::type("2\n");
+  const RoundDraws round = drawsOfRound(fake::DefaultEpoch, 16);
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  EXPECT_EQ(runAfterRoundMenu(), ScreenId::CashCheck);
+  EXPECT_THROW(runCashCheck(), InputEnded);
+  EXPECT_EQ(fake::transcript(),
+            finishedRoundText(round, StartingCash) + AfterRoundPage + NewPlayersCheck);
+}
+
+}  // namespace
+}  // namespace pastimes
