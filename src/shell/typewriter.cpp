@@ -15,6 +15,12 @@ constexpr std::int64_t CharacterMs = 40;
 
 bool keyPending() { return platform::keyPending(); }
 
+std::string wholeText(std::span<const TypedParagraph> paragraphs) {
+  std::string text;
+  for (const TypedParagraph& paragraph : paragraphs) text += paragraph.text;
+  return text;
+}
+
 TypeOutResult typeOut(std::span<const TypedParagraph> paragraphs) {
   const platform::KeyWatch watch;
   // Deadlines, not sleeps after each write: the time spent writing never adds up.

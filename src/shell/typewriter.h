@@ -2,6 +2,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace pastimes {
@@ -18,6 +19,9 @@ enum class TypeOutResult { Completed, Interrupted };
 // Types the paragraphs, one character every 40 ms on a schedule counted from the
 // start of the page; stops before the next character once a key is waiting.
 TypeOutResult typeOut(std::span<const TypedParagraph> paragraphs);
+
+// The paragraphs as one text, as a typed page's full twin prints them at once.
+std::string wholeText(std::span<const TypedParagraph> paragraphs);
 
 // True when a key press is waiting at the user's terminal; the key is not taken.
 bool keyPending();

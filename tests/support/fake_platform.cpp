@@ -26,6 +26,7 @@ struct FakeState {
   std::optional<std::pair<char, std::int64_t>> keyPress;  // the key and when it is pressed
   int keyWatchesBegun = 0;
   int keyWatchesEnded = 0;
+  std::int64_t writeCostMs = 0;
 };
 
 FakeState state;
@@ -47,8 +48,36 @@ void setOutputIsTerminal(bool terminal) { state.outputIsTerminal = terminal; }
 void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
 
 void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
+void setWriteCostMs(std::int64_t milliseconds) { state.writeCostMs = milliseconds; }
 int keyWatchesBegun() { return state.keyWatchesBegun; }
 int keyWatchesEnded() { return state.keyWatchesEnded; }
+
+std::string typedTranscript(std::span<const TypedParagraph> page, std::size_t items,
+                            std::size_t chars) {
+  std::string shown;
+  const auto showParagraph = [&shown](const TypedParagraph& paragraph, std::size_t count) {
+    if (paragraph.whole) {
+      shown += paragraph.text;
+      return;
+    }
+    for (const char c : paragraph.text.substr(0, count)) shown += std::string(1, c) + "[40 ms]";
+  };
+  for (std::size_t item = 0; item < items; ++item) {
+    showParagraph(page[item], page[item].text.size());
+    if (page[item].pauseAfter > 0) shown += "[" + std::to_string(page[item].pauseAfter) + " ms]";
+  }
+  if (chars > 0) showParagraph(page[items], chars);
+  return shown;
+}
+
+std::int64_t typedStartMs(std::span<const TypedParagraph> page, std::size_t item) {
+  std::int64_t start = 0;
+  for (const TypedParagraph& paragraph : page.first(item)) {
+    start += (paragraph.whole ? 0 : 40 * static_cast<std::int64_t>(paragraph.text.size())) +
+             paragraph.pauseAfter;
+  }
+  return start;
+}
 
 }  // namespace pastimes::fake
 
@@ -77,6 +106,7 @@ std::size_t readInput(char* buffer, std::size_t capacity) {
 bool writeOutput(std::string_view bytes) {
   state.transcript += bytes;
   state.output += bytes;
+  state.elapsedMs += state.writeCostMs;
   return true;
 }
 

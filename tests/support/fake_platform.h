@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+
+#include "shell/typewriter.h"
 
 namespace pastimes::fake {
 
@@ -42,8 +45,21 @@ void setLocalTimeUnavailable(bool unavailable);
 // its character is the first one the next read of input returns.
 void pressKey(char key, std::int64_t atElapsedMs = 0);
 
+// Each write from now on takes this many virtual milliseconds (not shown in the
+// transcript), as a slow terminal would; 0 after a reset.
+void setWriteCostMs(std::int64_t milliseconds);
+
 // How many key watches (typed pages) have begun and ended since the last reset.
 int keyWatchesBegun();
 int keyWatchesEnded();
+
+// What a typed page leaves in the transcript once its first `items` paragraphs and
+// `chars` characters of the next one are on screen: each typed character followed
+// by its 40 ms, each paragraph by its pause.
+std::string typedTranscript(std::span<const TypedParagraph> page, std::size_t items,
+                            std::size_t chars = 0);
+
+// The virtual moment, from the start of the page, at which a paragraph begins.
+std::int64_t typedStartMs(std::span<const TypedParagraph> page, std::size_t item);
 
 }  // namespace pastimes::fake

@@ -1,0 +1,197 @@
+#include <algorithm>
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "credits/particulars.h"
+#include "credits/screens.h"
+#include "shell/text.h"
+#include "shell/typewriter.h"
+#include "support/screen_test.h"
+
+namespace pastimes {
+namespace {
+
+// The first and last paragraphs are the build's own particulars.
+const std::vector<TypedParagraph> Credits = {
+    {.text = particulars::Authorship, .pauseAfter = 500},
+    {.text = "He came to the idea of doing this because he was too damn bored at home, and\n"
+             "has nothing to do.\n"
+             "Therefore, he tried writing some program for fun, and after finished writing\n"
+             "a few programmes, he had decided to compile everything into a single version.\n"
+             "Hence, this program with multiple selections is created.\n\n",
+     .pauseAfter = 1500},
+    {.text = particulars::Rights, .pauseAfter = 500},
+};
+
+const std::string CreditsMenu =
+    "======================================\n"
+    "1 - Return to main selection page.\n"
+    "2 - Biodata of the creator\n"
+    "3 - Exit program.\n"
+    "======================================\n";
+
+const std::string BiodataPage = fillIn(
+    "\f"
+    "Name\t\t:\t%s.\n"
+    "Date Of Birth\t:\t%s.\n"
+    "Place Of Birth\t:\t%s.\n"
+    "University\t:\t%s.\n"
+    "Course\t\t:\t%s.\n"
+    "Year\t\t:\t%s.\n\n"
+    "========\n"
+    "Contacts\n"
+    "========\n"
+    "E-mail\t\t:\t%s\n"
+    "Facebook E-mail\t:\t%s\n"
+    "MSN E-mail\t:\t%s\n"
+    "Blogs\t\t:\t%s\n\n"
+    "======================================\n"
+    "1 - Back.\n"
+    "2 - Return to main selection page.\n"
+    "3 - Exit program.\n"
+    "======================================\n",
+    particulars::CreatorName, particulars::DateOfBirth, particulars::PlaceOfBirth,
+    particulars::University, particulars::Course, particulars::YearOfStudy, particulars::Email,
+    particulars::FacebookEmail, particulars::MsnEmail, particulars::Blog);
+
+// A wrong choice on the credits and biodata pages clears the screen before the redraw.
+constexpr std::int64_t CharacterMs = 40;
+
+const std::string Invalid = "Invalid Selection!\n[1000 ms]\f";
+
+std::string fullCredits() {
+  return std::string(particulars::Authorship) + std::string(Credits[1].text) +
+         std::string(particulars::Rights);
+}
+
+std::string typedCredits() { return fake::typedTranscript(Credits, Credits.size()); }
+
+TEST_F(ScreenTest, TypedCreditsTakeTheirCharactersAndPausesThenShowTheMenu) {
+  fake::type("1\n");
+  EXPECT_EQ(runCreditsTyped(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(), "\f" + typedCredits() + CreditsMenu);
+  EXPECT_EQ(fake::elapsedMs(),
+            CharacterMs * static_cast<std::int64_t>(fullCredits().size()) + 500 + 1500 + 500);
+}
+
+TEST_F(ScreenTest, FullCreditsPrintAllThreeParagraphsAtOnce) {
+  fake::type("1\n");
+  EXPECT_EQ(runCreditsFull(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(), "\f" + fullCredits() + CreditsMenu);
+}
+
+enum class Twin { Typed, Full };
+
+void PrintTo(Twin twin, std::ostream* out) { *out << (twin == Twin::Typed ? "typed" : "full"); }
+
+struct CreditsChoiceCase {
+  std::string typed;
+  ScreenId next;  // for an invalid choice, the twin's own screen
+  bool invalid;
+};
+
+void PrintTo(const CreditsChoiceCase& choice, std::ostream* out) {
+  *out << ::testing::PrintToString(choice.typed);
+}
+
+class CreditsChoice : public ScreenTest,
+                      public ::testing::WithParamInterface<std::tuple<Twin, CreditsChoiceCase>> {};
+
+// A wrong choice comes back to the same twin, so under the typed credits it types
+// them all over again.
+TEST_P(CreditsChoice, LeadsOnOrRedrawsTheSameTwin) {
+  const auto& [twin, choice] = GetParam();
+  fake::type(choice.typed);
+  const ScreenId self = twin == Twin::Typed ? ScreenId::CreditsTyped : ScreenId::CreditsFull;
+  const ScreenId next = twin == Twin::Typed ? runCreditsTyped() : runCreditsFull();
+  EXPECT_EQ(next, choice.invalid ? self : choice.next);
+  const std::string page = twin == Twin::Typed ? typedCredits() : fullCredits();
+  EXPECT_EQ(fake::transcript(), "\f" + page + CreditsMenu + (choice.invalid ? Invalid : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, CreditsChoice,
+    ::testing::Combine(::testing::Values(Twin::Typed, Twin::Full),
+                       ::testing::Values(CreditsChoiceCase{"1\n", ScreenId::MainMenu, false},
+                                         CreditsChoiceCase{"2\n", ScreenId::CreatorBiodata, false},
+                                         CreditsChoiceCase{"3\n", ScreenId::ExitCountdown, false},
+                                         CreditsChoiceCase{"0\n", {}, true},
+                                         CreditsChoiceCase{"4\n", {}, true},
+                                         CreditsChoiceCase{"back\n", {}, true})));
+
+struct BiodataChoiceCase {
+  std::string typed;
+  ScreenId next;
+  bool invalid;
+};
+
+void PrintTo(const BiodataChoiceCase& choice, std::ostream* out) {
+  *out << ::testing::PrintToString(choice.typed);
+}
+
+class BiodataChoice : public ScreenTest, public ::testing::WithParamInterface<BiodataChoiceCase> {};
+
+TEST_P(BiodataChoice, LeadsOnOrClearsAndRedraws) {
+  fake::type(GetParam().typed);
+  EXPECT_EQ(runCreatorBiodata(), GetParam().next);
+  EXPECT_EQ(fake::transcript(), BiodataPage + (GetParam().invalid ? Invalid : ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, BiodataChoice,
+                         ::testing::Values(BiodataChoiceCase{"1\n", ScreenId::CreditsTyped, false},
+                                           BiodataChoiceCase{"2\n", ScreenId::MainMenu, false},
+                                           BiodataChoiceCase{"3\n", ScreenId::ExitCountdown, false},
+                                           BiodataChoiceCase{"0\n", ScreenId::CreatorBiodata, true},
+                                           BiodataChoiceCase{"5\n", ScreenId::CreatorBiodata, true},
+                                           BiodataChoiceCase{"x\n", ScreenId::CreatorBiodata,
+                                                             true}));
+
+// Reached from the full twin, "1 - Back." still leads to the credits typed anew.
+TEST_F(ScreenTest, BackFromTheBiodataAlwaysTypesTheCreditsAgain) {
+  fake::type("2\n1\n1\n");
+  EXPECT_EQ(runCreditsFull(), ScreenId::CreatorBiodata);
+  EXPECT_EQ(runCreatorBiodata(), ScreenId::CreditsTyped);
+  EXPECT_EQ(runCreditsTyped(), ScreenId::MainMenu);
+  EXPECT_EQ(fake::transcript(),
+            "\f" + fullCredits() + CreditsMenu + BiodataPage + "\f" + typedCredits() + CreditsMenu);
+}
+
+// After a wrong choice the typing starts again from the first character, and a key
+// pressed then hands over to the full twin, where it selects.
+TEST_F(ScreenTest, WrongChoiceRetypesTheCreditsWhichAKeyCutsShort) {
+  fake::type("9\n");
+  EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsTyped);
+  const std::int64_t retypingStarts = fake::elapsedMs();
+  fake::pressKey('3', retypingStarts + fake::typedStartMs(Credits, 1) + 5 * CharacterMs + 20);
+  fake::type("\n");
+  EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsFull);
+  EXPECT_EQ(runCreditsFull(), ScreenId::ExitCountdown);
+  EXPECT_EQ(fake::transcript(), "\f" + typedCredits() + CreditsMenu + Invalid + "\f" +
+                                    fake::typedTranscript(Credits, 1, 6) + "\f" + fullCredits() +
+                                    CreditsMenu);
+}
+
+TEST_F(ScreenTest, AKeyBeforeTheCreditsStartLeadsStraightToTheFullTwin) {
+  fake::pressKey('2');
+  fake::type("\n");
+  EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsFull);
+  EXPECT_EQ(runCreditsFull(), ScreenId::CreatorBiodata);
+  EXPECT_EQ(fake::transcript(), "\f\f" + fullCredits() + CreditsMenu);
+}
+
+// The build's particulars fill the page's frame: two lines and an empty line of
+// authorship, one line and an empty line of rights.
+TEST(CreditsParticulars, AuthorshipAndRightsHaveTheirLineLayout) {
+  const std::string authorship(particulars::Authorship);
+  const std::string rights(particulars::Rights);
+  EXPECT_TRUE(authorship.ends_with("\n\n"));
+  EXPECT_EQ(std::count(authorship.begin(), authorship.end(), '\n'), 3);
+  EXPECT_TRUE(rights.ends_with("\n\n"));
+  EXPECT_EQ(std::count(rights.begin(), rights.end(), '\n'), 2);
+}
+
+}  // namespace
+}  // namespace pastimes
