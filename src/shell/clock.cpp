@@ -17,10 +17,9 @@ constexpr std::string_view Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
 constexpr std::string_view UnknownTime = "??? ??? ?? ??:??:?? ????";
 
 bool fitsClockText(const std::tm& t) {
-  return t.tm_wday >= 0 && t.tm_wday <= 6 && t.tm_mon >= 0 && t.tm_mon <= 11 &&
-         t.tm_mday >= 1 && t.tm_mday <= 31 && t.tm_hour >= 0 && t.tm_hour <= 23 &&
-         t.tm_min >= 0 && t.tm_min <= 59 && t.tm_sec >= 0 && t.tm_sec <= 60 &&
-         t.tm_year >= -1900 && t.tm_year <= 9999 - 1900;
+  return t.tm_wday >= 0 && t.tm_wday <= 6 && t.tm_mon >= 0 && t.tm_mon <= 11 && t.tm_mday >= 1 &&
+         t.tm_mday <= 31 && t.tm_hour >= 0 && t.tm_hour <= 23 && t.tm_min >= 0 && t.tm_min <= 59 &&
+         t.tm_sec >= 0 && t.tm_sec <= 60 && t.tm_year >= -1900 && t.tm_year <= 9999 - 1900;
 }
 
 // A non-negative value in exactly width digits, with leading zeros.

@@ -8,15 +8,9 @@ namespace pastimes {
 
 ScreenId runMainMenu() {
   clearScreen();
-  write({Rule38,
-         "1 - To check day, date and time now\n",
-         "2 - To play Mastermind game\n",
-         "3 - To do some stupid lame questions XD\n",
-         "4 - To play a for-fun gambling game\n",
-         "5 - Credits.\n",
-         "6 - Exit Program\n",
-         Rule38,
-         "Your choice: "});
+  write({Rule38, "1 - To check day, date and time now\n", "2 - To play Mastermind game\n",
+         "3 - To do some stupid lame questions XD\n", "4 - To play a for-fun gambling game\n",
+         "5 - Credits.\n", "6 - Exit Program\n", Rule38, "Your choice: "});
   return selectFromMenu(
       {
           {1, ScreenId::Clock},

@@ -21,8 +21,8 @@ namespace detail {
 inline void appendValue(std::string& out, char value) { out += value; }
 inline void appendValue(std::string& out, std::string_view value) { out += value; }
 template <std::integral T>
-  requires(!std::same_as<T, char> && !std::same_as<T, bool>)
-void appendValue(std::string& out, T value) {
+requires(!std::same_as<T, char> && !std::same_as<T, bool>) void appendValue(std::string& out,
+                                                                            T value) {
   out += std::to_string(value);
 }
 }  // namespace detail

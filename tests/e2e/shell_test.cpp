@@ -8,7 +8,8 @@
 namespace pastimes::e2e {
 namespace {
 
-constexpr std::string_view MenuPrompt = "6 - Exit Program\r\n======================================\r\nYour choice: ";
+constexpr std::string_view MenuPrompt =
+    "6 - Exit Program\r\n======================================\r\nYour choice: ";
 
 TEST(TerminalSession, MainMenuToClockToExitWithTheCountdownsTiming) {
   PtySession program;
@@ -70,16 +71,17 @@ TEST(PipedSession, EndOfInputMidLineEndsWithOneLineEnd) {
   const ExitInfo end = program.waitExit(3s);
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
-  EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f"
-                                         "======================================\n"
-                                         "1 - To check day, date and time now\n"
-                                         "2 - To play Mastermind game\n"
-                                         "3 - To do some stupid lame questions XD\n"
-                                         "4 - To play a for-fun gambling game\n"
-                                         "5 - Credits.\n"
-                                         "6 - Exit Program\n"
-                                         "======================================\n"
-                                         "Your choice: \n"));
+  EXPECT_TRUE(
+      program.output().ends_with("Invalid Selection!\n\f"
+                                 "======================================\n"
+                                 "1 - To check day, date and time now\n"
+                                 "2 - To play Mastermind game\n"
+                                 "3 - To do some stupid lame questions XD\n"
+                                 "4 - To play a for-fun gambling game\n"
+                                 "5 - Credits.\n"
+                                 "6 - Exit Program\n"
+                                 "======================================\n"
+                                 "Your choice: \n"));
 }
 
 // Output nobody reads any more: the program ends quietly, neither killed by

@@ -48,21 +48,17 @@ TEST_P(MenuNumber, ReadsLikeScanfAndDropsOnlyTheRestOfItsLine) {
 INSTANTIATE_TEST_SUITE_P(
     Typed, MenuNumber,
     ::testing::Combine(
-        ::testing::Values(NumberCase{"2\n", 2}, NumberCase{" 2\n", 2}, NumberCase{"\t2\n", 2},
-                          NumberCase{"2abc\n", 2}, NumberCase{"1 1\n", 1},
-                          NumberCase{"\n\n  \n3\n", 3}, NumberCase{"abc\n", std::nullopt},
-                          NumberCase{"0\n", 0}, NumberCase{"-1\n", -1}, NumberCase{"+4\n", 4},
-                          NumberCase{"007\n", 7}, NumberCase{"-\n", std::nullopt},
-                          NumberCase{"+x\n", std::nullopt}, NumberCase{"- 3\n", std::nullopt},
-                          NumberCase{"2147483647\n", 2147483647},
-                          NumberCase{"-2147483648\n", -2147483647 - 1},
-                          NumberCase{"2147483648\n", std::nullopt},
-                          NumberCase{"-2147483649\n", std::nullopt},
-                          NumberCase{"99999999999\n", std::nullopt},
-                          NumberCase{"4294967298\n", std::nullopt},
-                          NumberCase{std::string("\0\n", 2), std::nullopt},
-                          NumberCase{std::string("1\0\xff\xfe\n", 5), 1},
-                          NumberCase{"\xc3\x28\n", std::nullopt}),
+        ::testing::Values(
+            NumberCase{"2\n", 2}, NumberCase{" 2\n", 2}, NumberCase{"\t2\n", 2},
+            NumberCase{"2abc\n", 2}, NumberCase{"1 1\n", 1}, NumberCase{"\n\n  \n3\n", 3},
+            NumberCase{"abc\n", std::nullopt}, NumberCase{"0\n", 0}, NumberCase{"-1\n", -1},
+            NumberCase{"+4\n", 4}, NumberCase{"007\n", 7}, NumberCase{"-\n", std::nullopt},
+            NumberCase{"+x\n", std::nullopt}, NumberCase{"- 3\n", std::nullopt},
+            NumberCase{"2147483647\n", 2147483647}, NumberCase{"-2147483648\n", -2147483647 - 1},
+            NumberCase{"2147483648\n", std::nullopt}, NumberCase{"-2147483649\n", std::nullopt},
+            NumberCase{"99999999999\n", std::nullopt}, NumberCase{"4294967298\n", std::nullopt},
+            NumberCase{std::string("\0\n", 2), std::nullopt},
+            NumberCase{std::string("1\0\xff\xfe\n", 5), 1}, NumberCase{"\xc3\x28\n", std::nullopt}),
         ::testing::Values(fake::ReadMode::LineAtATime, fake::ReadMode::AllAtOnce)));
 
 TEST_F(ScreenTest, AMegabyteLineIsDroppedWholeAcrossManyReads) {

@@ -48,29 +48,27 @@ TEST_P(MainMenuChoice, SelectsOrAnswersWithTheInvalidRule) {
   EXPECT_EQ(fake::transcript(), MainMenuPage + invalid);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Typed, MainMenuChoice,
-    ::testing::Values(ChoiceCase{"1\n", ScreenId::Clock, false},
-                      ChoiceCase{"2\n", ScreenId::MastermindMenu, false},
-                      ChoiceCase{"3\n", ScreenId::Quiz, false},
-                      ChoiceCase{"4\n", ScreenId::GamblingMenu, false},
-                      ChoiceCase{"5\n", ScreenId::CreditsTyped, false},
-                      ChoiceCase{"6\n", ScreenId::ExitCountdown, false},
-                      ChoiceCase{" 2\n", ScreenId::MastermindMenu, false},
-                      ChoiceCase{"2abc\n", ScreenId::MastermindMenu, false},
-                      ChoiceCase{"\n\n1\n", ScreenId::Clock, false},
-                      ChoiceCase{"abc\n", ScreenId::MainMenu, true},
-                      ChoiceCase{"0\n", ScreenId::MainMenu, true},
-                      ChoiceCase{"-1\n", ScreenId::MainMenu, true},
-                      ChoiceCase{"7\n", ScreenId::MainMenu, true},
-                      ChoiceCase{"99999999999\n", ScreenId::MainMenu, true},
-                      ChoiceCase{"4294967297\n", ScreenId::MainMenu, true}));
+INSTANTIATE_TEST_SUITE_P(Typed, MainMenuChoice,
+                         ::testing::Values(ChoiceCase{"1\n", ScreenId::Clock, false},
+                                           ChoiceCase{"2\n", ScreenId::MastermindMenu, false},
+                                           ChoiceCase{"3\n", ScreenId::Quiz, false},
+                                           ChoiceCase{"4\n", ScreenId::GamblingMenu, false},
+                                           ChoiceCase{"5\n", ScreenId::CreditsTyped, false},
+                                           ChoiceCase{"6\n", ScreenId::ExitCountdown, false},
+                                           ChoiceCase{" 2\n", ScreenId::MastermindMenu, false},
+                                           ChoiceCase{"2abc\n", ScreenId::MastermindMenu, false},
+                                           ChoiceCase{"\n\n1\n", ScreenId::Clock, false},
+                                           ChoiceCase{"abc\n", ScreenId::MainMenu, true},
+                                           ChoiceCase{"0\n", ScreenId::MainMenu, true},
+                                           ChoiceCase{"-1\n", ScreenId::MainMenu, true},
+                                           ChoiceCase{"7\n", ScreenId::MainMenu, true},
+                                           ChoiceCase{"99999999999\n", ScreenId::MainMenu, true},
+                                           ChoiceCase{"4294967297\n", ScreenId::MainMenu, true}));
 
 TEST_F(ScreenTest, ClockPageShowsTheLocalTimeAndItsMenu) {
   fake::type("1\n");
   EXPECT_EQ(runClock(), ScreenId::MainMenu);
-  EXPECT_EQ(fake::transcript(),
-            "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu);
+  EXPECT_EQ(fake::transcript(), "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu);
 }
 
 TEST_F(ScreenTest, ClockChoices) {
@@ -86,10 +84,10 @@ TEST_F(ScreenTest, ClockRedrawnAfterAnInvalidChoiceReadsTheTimeAnew) {
   EXPECT_EQ(runClock(), ScreenId::Clock);
   EXPECT_EQ(runClock(), ScreenId::MainMenu);
   const std::string invalid = "Invalid Selection!\n[500 ms]";
-  EXPECT_EQ(fake::transcript(),
-            "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu + invalid +
-                "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu + invalid +
-                "\fThe time now is:\nSat Jun 05 09:03:08 2010\n\n" + ClockMenu);
+  EXPECT_EQ(fake::transcript(), "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu +
+                                    invalid + "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" +
+                                    ClockMenu + invalid +
+                                    "\fThe time now is:\nSat Jun 05 09:03:08 2010\n\n" + ClockMenu);
 }
 
 TEST_F(ScreenTest, ClockThatCannotBeConvertedShowsAPlaceholderOfTheSameWidth) {

@@ -28,10 +28,11 @@ TEST_F(ScreenTest, MainMenuToClockToExit) {
   runScreens(ScreenId::MainMenu);
   const std::string out = fake::transcript();
   EXPECT_NE(out.find("Your choice: \fThe time now is:\n"), std::string::npos);
-  EXPECT_TRUE(out.ends_with("2 - Exit program.\n"
-                            "======================================\n"
-                            "Your choice: " +
-                            Countdown));
+  EXPECT_TRUE(
+      out.ends_with("2 - Exit program.\n"
+                    "======================================\n"
+                    "Your choice: " +
+                    Countdown));
 }
 
 TEST_F(ScreenTest, EndOfInputEndsAtOnceWithOneLineEnd) {
@@ -43,16 +44,17 @@ TEST_F(ScreenTest, EndOfInputEndsAtOnceWithOneLineEnd) {
 TEST_F(ScreenTest, EndOfInputAfterAnInvalidChoiceEndsWithoutRedrawingForever) {
   fake::type("9");
   runScreens(ScreenId::MainMenu);
-  EXPECT_TRUE(fake::transcript().ends_with("Your choice: Invalid Selection!\n[500 ms]\f"
-                                           "======================================\n"
-                                           "1 - To check day, date and time now\n"
-                                           "2 - To play Mastermind game\n"
-                                           "3 - To do some stupid lame questions XD\n"
-                                           "4 - To play a for-fun gambling game\n"
-                                           "5 - Credits.\n"
-                                           "6 - Exit Program\n"
-                                           "======================================\n"
-                                           "Your choice: \n"));
+  EXPECT_TRUE(
+      fake::transcript().ends_with("Your choice: Invalid Selection!\n[500 ms]\f"
+                                   "======================================\n"
+                                   "1 - To check day, date and time now\n"
+                                   "2 - To play Mastermind game\n"
+                                   "3 - To do some stupid lame questions XD\n"
+                                   "4 - To play a for-fun gambling game\n"
+                                   "5 - Credits.\n"
+                                   "6 - Exit Program\n"
+                                   "======================================\n"
+                                   "Your choice: \n"));
 }
 
 // The second number on a line never counts as the next page's choice, while a
