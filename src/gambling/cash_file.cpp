@@ -15,7 +15,7 @@ using CashSlots = std::array<Cash, CashSlotCount>;
 
 // Far more than the program ever writes or a person would type; a bigger file
 // is read as far as this.
-constexpr std::size_t MostBytesRead = 64 * 1024;
+constexpr std::size_t MostBytesRead = std::size_t{64} * 1024;
 
 // The platform layer takes names it can hand to the system as they are.
 const std::string& fileName() {

@@ -256,6 +256,7 @@ TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
   const std::uint32_t seed = std::random_device{}();
   std::vector<KillFigures> figures(Players);
   std::vector<std::thread> players;
+  players.reserve(Players);
   for (int i = 0; i < Players; ++i) {
     players.emplace_back(playAndKill, KillsEach, seed + static_cast<std::uint32_t>(i), i % 2 == 1,
                          std::ref(figures[i]));

@@ -200,7 +200,8 @@ TEST_P(CutShortFile, CountsOnlyTheDigitSlotsBeforeTheCut) {
   for (std::size_t i = 0; i < DigitSlots.size(); ++i) {
     if (DigitSlots[i].slot < cut) expected += digits[i] * DigitSlots[i].placeValue;
   }
-  const std::vector<std::string> shortened(Digits12345.begin(), Digits12345.begin() + cut);
+  const std::vector<std::string> shortened(Digits12345.begin(),
+                                           Digits12345.begin() + static_cast<std::ptrdiff_t>(cut));
   writeBytes(SaveFile, joined(shortened));
   EXPECT_EQ(loadCash(), expected) << "first " << cut << " values";
   if (cut < CashSlotCount) {
