@@ -23,6 +23,29 @@ namespace {
   ::_exit(127);
 }
 
+// Runs the program as a job-control shell would: in a process group of its own,
+// in the terminal's foreground, then ends the way the program ended.
+[[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir) {
+  const pid_t job = ::fork();
+  if (job < 0) ::_exit(126);
+  if (job == 0) {
+    ::setpgid(0, 0);
+    std::signal(SIGTTOU, SIG_IGN);  // taking the terminal while still in the background
+    ::tcsetpgrp(STDIN_FILENO, ::getpid());
+    std::signal(SIGTTOU, SIG_DFL);
+    runProgram(workDir);
+  }
+  ::setpgid(job, job);
+  int status = 0;
+  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFSIGNALED(status)) {
+    std::signal(WTERMSIG(status), SIG_DFL);
+    ::raise(WTERMSIG(status));
+  }
+  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+}
+
 }  // namespace
 
 ScratchDir::ScratchDir() {
@@ -46,12 +69,15 @@ Session::Session(Console console, std::filesystem::path workDir) {
   }
   workDir_ = std::move(workDir);
 
-  if (console == Console::Pty) {
+  if (console == Console::Pty || console == Console::PtyJob) {
     int master = -1;
     winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
     pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
-    if (pid_ == 0) runProgram(workDir_);
+    if (pid_ == 0) {
+      if (console == Console::PtyJob) runProgramAsJob(workDir_);
+      runProgram(workDir_);
+    }
     inputFd_ = outputFd_ = master;
     return;
   }
@@ -152,6 +178,13 @@ bool Session::waitFor(std::string_view text, Clock::duration timeout) {
     if (Clock::now() >= deadline || !readUntil(deadline)) {
       if (output_.find(text, searchFrom_) == std::string::npos) return false;
     }
+  }
+}
+
+void Session::readFor(Clock::duration duration) {
+  const auto deadline = Clock::now() + duration;
+  while (Clock::now() < deadline) {
+    if (!readUntil(deadline)) return;
   }
 }
 

@@ -39,7 +39,11 @@ struct ExitInfo {
 // unless another is given. The program is killed if still running at the end.
 class Session {
  public:
-  enum class Console { Pty, Pipes };
+  // PtyJob: under a pseudo-terminal as a job of a small shell that waits for it,
+  // so that Ctrl-Z really stops it (a program leading its terminal's session
+  // cannot be stopped: nobody could continue it). The session then ends as the
+  // program did; pid() is the shell's, the terminal's foreground group the program's.
+  enum class Console { Pty, Pipes, PtyJob };
   explicit Session(Console console, std::filesystem::path workDir = {});
   ~Session();
   Session(const Session&) = delete;
@@ -56,6 +60,9 @@ class Session {
 
   // Waits until text appears in the output after the previous match; false on timeout.
   bool waitFor(std::string_view text, Clock::duration timeout = 5s);
+
+  // Reads the output for a while, whatever comes.
+  void readFor(Clock::duration duration);
 
   // When the text found by the last successful waitFor had fully arrived.
   Clock::time_point lastMatchAt() const { return lastMatchAt_; }
@@ -91,6 +98,12 @@ class PtySession : public Session {
  public:
   explicit PtySession(std::filesystem::path workDir = {})
       : Session(Console::Pty, std::move(workDir)) {}
+};
+
+class JobPtySession : public Session {
+ public:
+  explicit JobPtySession(std::filesystem::path workDir = {})
+      : Session(Console::PtyJob, std::move(workDir)) {}
 };
 
 class PipeSession : public Session {
