@@ -25,7 +25,9 @@ struct Run {
   long peakKb;
 };
 
-double toMs(const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; }
+double toMs(const timeval& t) {
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+}
 
 // Runs the program with the given input (nullptr: /dev/null) and output to /dev/null.
 Run runOnce(const char* input) {
@@ -76,7 +78,8 @@ int main() {
   std::printf("start to main menu and out at end of input, %d runs:\n", Runs);
   std::printf("  wall time median %.3f ms, worst %.3f ms (target under 5 ms)\n", median(wall),
               *std::max_element(wall.begin(), wall.end()));
-  std::printf("  peak resident memory %.2f MB (target under 4 MB)\n", peakKb / 1024.0);
+  std::printf("  peak resident memory %.2f MB (target under 4 MB)\n",
+              static_cast<double>(peakKb) / 1024.0);
 
   // Clock, two invalid choices on it, back to the menu, one invalid choice, exit.
   const Run session = runOnce("1\nx\nx\n1\n0\n6\n");

@@ -165,6 +165,7 @@ int main() {
       totalMs, NominalTotalMs, nominal, 100.0 * (totalMs - NominalTotalMs) / NominalTotalMs);
   const auto report = [&](const char* from, double start) {
     std::vector<double> deviations;
+    deviations.reserve(offsets.size());
     for (const double offset : offsets) deviations.push_back(std::abs(offset - start));
     std::printf(
         "  deviation from the nominal moment, counted from %s: median %.3f ms, p99 %.3f ms,"

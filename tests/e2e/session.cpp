@@ -18,7 +18,9 @@ namespace {
 [[noreturn]] void runProgram(const std::filesystem::path& workDir) {
   if (::chdir(workDir.c_str()) != 0) ::_exit(126);
   // The test runner may ignore signals; the program must start with the defaults.
-  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) std::signal(sig, SIG_DFL);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) {
+    static_cast<void>(std::signal(sig, SIG_DFL));
+  }
   ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
   ::_exit(127);
 }
@@ -30,9 +32,10 @@ namespace {
   if (job < 0) ::_exit(126);
   if (job == 0) {
     ::setpgid(0, 0);
-    std::signal(SIGTTOU, SIG_IGN);  // taking the terminal while still in the background
+    static_cast<void>(
+        std::signal(SIGTTOU, SIG_IGN));  // taking the terminal while still in the background
     ::tcsetpgrp(STDIN_FILENO, ::getpid());
-    std::signal(SIGTTOU, SIG_DFL);
+    static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
     runProgram(workDir);
   }
   ::setpgid(job, job);
@@ -40,8 +43,8 @@ namespace {
   while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
   }
   if (WIFSIGNALED(status)) {
-    std::signal(WTERMSIG(status), SIG_DFL);
-    ::raise(WTERMSIG(status));
+    static_cast<void>(std::signal(WTERMSIG(status), SIG_DFL));
+    static_cast<void>(::raise(WTERMSIG(status)));
   }
   ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
 }
@@ -61,8 +64,7 @@ ScratchDir::~ScratchDir() {
 
 Session::Session(Console console, std::filesystem::path workDir) {
   if (workDir.empty()) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     ownDir_ = pattern;
     workDir = ownDir_;
