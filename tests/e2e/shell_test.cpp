@@ -4,6 +4,7 @@
 #include <string>
 
 #include "e2e/session.h"
+#include "support/pages.h"
 
 namespace pastimes::e2e {
 namespace {
@@ -71,17 +72,7 @@ TEST(PipedSession, EndOfInputMidLineEndsWithOneLineEnd) {
   const ExitInfo end = program.waitExit(3s);
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
-  EXPECT_TRUE(
-      program.output().ends_with("Invalid Selection!\n\f"
-                                 "======================================\n"
-                                 "1 - To check day, date and time now\n"
-                                 "2 - To play Mastermind game\n"
-                                 "3 - To do some stupid lame questions XD\n"
-                                 "4 - To play a for-fun gambling game\n"
-                                 "5 - Credits.\n"
-                                 "6 - Exit Program\n"
-                                 "======================================\n"
-                                 "Your choice: \n"));
+  EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f" + MainMenuPage + "\n"));
 }
 
 // Output nobody reads any more: the program ends quietly, neither killed by

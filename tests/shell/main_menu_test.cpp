@@ -5,22 +5,11 @@
 #include <string>
 
 #include "shell/clock.h"
+#include "support/pages.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
 namespace {
-
-const std::string MainMenuPage =
-    "\f"
-    "======================================\n"
-    "1 - To check day, date and time now\n"
-    "2 - To play Mastermind game\n"
-    "3 - To do some stupid lame questions XD\n"
-    "4 - To play a for-fun gambling game\n"
-    "5 - Credits.\n"
-    "6 - Exit Program\n"
-    "======================================\n"
-    "Your choice: ";
 
 const std::string ClockMenu =
     "======================================\n"
@@ -45,7 +34,7 @@ TEST_P(MainMenuChoice, SelectsOrAnswersWithTheInvalidRule) {
   fake::type(GetParam().typed);
   EXPECT_EQ(runMainMenu(), GetParam().next);
   const std::string invalid = GetParam().invalid ? "Invalid Selection!\n[500 ms]" : "";
-  EXPECT_EQ(fake::transcript(), MainMenuPage + invalid);
+  EXPECT_EQ(fake::transcript(), "\f" + MainMenuPage + invalid);
 }
 
 INSTANTIATE_TEST_SUITE_P(Typed, MainMenuChoice,

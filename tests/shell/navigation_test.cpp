@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/countdown.h"
+#include "support/pages.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
@@ -44,17 +45,8 @@ TEST_F(ScreenTest, EndOfInputEndsAtOnceWithOneLineEnd) {
 TEST_F(ScreenTest, EndOfInputAfterAnInvalidChoiceEndsWithoutRedrawingForever) {
   fake::type("9");
   runScreens(ScreenId::MainMenu);
-  EXPECT_TRUE(
-      fake::transcript().ends_with("Your choice: Invalid Selection!\n[500 ms]\f"
-                                   "======================================\n"
-                                   "1 - To check day, date and time now\n"
-                                   "2 - To play Mastermind game\n"
-                                   "3 - To do some stupid lame questions XD\n"
-                                   "4 - To play a for-fun gambling game\n"
-                                   "5 - Credits.\n"
-                                   "6 - Exit Program\n"
-                                   "======================================\n"
-                                   "Your choice: \n"));
+  EXPECT_TRUE(fake::transcript().ends_with("Your choice: Invalid Selection!\n[500 ms]\f" +
+                                           MainMenuPage + "\n"));
 }
 
 // The second number on a line never counts as the next page's choice, while a
