@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "e2e/session.h"
@@ -95,6 +96,8 @@ struct EndCase {
   const char* lastLines;  // one of these ends the output, then the closing line end
   const char* orLastLines;
 };
+
+void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
 
 class PipedQuizEnd : public ::testing::TestWithParam<EndCase> {};
 
