@@ -52,7 +52,8 @@ class TemporaryName {
   bool kept_ = false;
 };
 
-// A write may take only part of the bytes or be cut short by a signal.
+// A write may take only part of the bytes or be cut short by a signal. Unlike the
+// console's writer it does not act on signals: a save runs to its end first.
 bool writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());

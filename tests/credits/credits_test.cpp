@@ -10,6 +10,7 @@
 #include "shell/text.h"
 #include "shell/typewriter.h"
 #include "support/screen_test.h"
+#include "support/typed_pages.h"
 
 namespace pastimes {
 namespace {
@@ -82,10 +83,6 @@ TEST_F(ScreenTest, FullCreditsPrintAllThreeParagraphsAtOnce) {
   EXPECT_EQ(runCreditsFull(), ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), "\f" + fullCredits() + CreditsMenu);
 }
-
-enum class Twin { Typed, Full };
-
-void PrintTo(Twin twin, std::ostream* out) { *out << (twin == Twin::Typed ? "typed" : "full"); }
 
 struct CreditsChoiceCase {
   std::string typed;

@@ -7,6 +7,7 @@
 #include "gambling/screens.h"
 #include "shell/typewriter.h"
 #include "support/screen_test.h"
+#include "support/typed_pages.h"
 
 namespace pastimes {
 namespace {
@@ -69,22 +70,8 @@ TEST_F(ScreenTest, FullIntroductionPrintsAllNineItemsAtOnce) {
   EXPECT_EQ(fake::transcript(), "\f" + fullIntroduction() + IntroductionMenu);
 }
 
-enum class Twin { Typed, Full };
-
-void PrintTo(Twin twin, std::ostream* out) { *out << (twin == Twin::Typed ? "typed" : "full"); }
-
-struct ChoiceCase {
-  std::string typed;
-  ScreenId next;
-  std::string after;  // what follows the menu
-};
-
-void PrintTo(const ChoiceCase& choice, std::ostream* out) {
-  *out << ::testing::PrintToString(choice.typed);
-}
-
 class IntroductionChoice : public ScreenTest,
-                           public ::testing::WithParamInterface<std::tuple<Twin, ChoiceCase>> {};
+                           public ::testing::WithParamInterface<std::tuple<Twin, TwinMenuCase>> {};
 
 // Both twins share the menu; a wrong choice shows the rules whole.
 TEST_P(IntroductionChoice, LeadsOnOrShowsTheRulesWhole) {
@@ -99,14 +86,14 @@ TEST_P(IntroductionChoice, LeadsOnOrShowsTheRulesWhole) {
 INSTANTIATE_TEST_SUITE_P(
     Menu, IntroductionChoice,
     ::testing::Combine(::testing::Values(Twin::Typed, Twin::Full),
-                       ::testing::Values(ChoiceCase{"1\n", ScreenId::DiceRound, ""},
-                                         ChoiceCase{"2\n", ScreenId::GamblingMenu, ""},
-                                         ChoiceCase{"3\n", ScreenId::MainMenu, ""},
-                                         ChoiceCase{"0\n", ScreenId::GamblingIntroFull, Invalid},
-                                         ChoiceCase{"4\n", ScreenId::GamblingIntroFull, Invalid},
-                                         ChoiceCase{"-2\n", ScreenId::GamblingIntroFull, Invalid},
-                                         ChoiceCase{"go\n", ScreenId::GamblingIntroFull,
-                                                    Invalid})));
+                       ::testing::Values(TwinMenuCase{"1\n", ScreenId::DiceRound, ""},
+                                         TwinMenuCase{"2\n", ScreenId::GamblingMenu, ""},
+                                         TwinMenuCase{"3\n", ScreenId::MainMenu, ""},
+                                         TwinMenuCase{"0\n", ScreenId::GamblingIntroFull, Invalid},
+                                         TwinMenuCase{"4\n", ScreenId::GamblingIntroFull, Invalid},
+                                         TwinMenuCase{"-2\n", ScreenId::GamblingIntroFull, Invalid},
+                                         TwinMenuCase{"go\n", ScreenId::GamblingIntroFull,
+                                                      Invalid})));
 
 struct InterruptCase {
   std::string label;

@@ -7,6 +7,7 @@
 #include "mastermind/screens.h"
 #include "shell/typewriter.h"
 #include "support/screen_test.h"
+#include "support/typed_pages.h"
 
 namespace pastimes {
 namespace {
@@ -75,22 +76,8 @@ TEST_F(ScreenTest, FullTutorialPrintsTheExampleCodeAsOneText) {
   EXPECT_EQ(fake::elapsedMs(), 0);
 }
 
-enum class Twin { Typed, Full };
-
-void PrintTo(Twin twin, std::ostream* out) { *out << (twin == Twin::Typed ? "typed" : "full"); }
-
-struct ChoiceCase {
-  std::string typed;
-  ScreenId next;
-  std::string after;  // what follows the menu
-};
-
-void PrintTo(const ChoiceCase& choice, std::ostream* out) {
-  *out << ::testing::PrintToString(choice.typed);
-}
-
 class TutorialChoice : public ScreenTest,
-                       public ::testing::WithParamInterface<std::tuple<Twin, ChoiceCase>> {};
+                       public ::testing::WithParamInterface<std::tuple<Twin, TwinMenuCase>> {};
 
 // Both twins share the menu; a wrong choice shows the rules whole, and starting
 // the game clears the screen first.
@@ -108,11 +95,11 @@ INSTANTIATE_TEST_SUITE_P(
     Menu, TutorialChoice,
     ::testing::Combine(
         ::testing::Values(Twin::Typed, Twin::Full),
-        ::testing::Values(ChoiceCase{"1\n", ScreenId::MastermindGame, "\f"},
-                          ChoiceCase{"2\n", ScreenId::MastermindMenu, ""},
-                          ChoiceCase{"0\n", ScreenId::MastermindTutorialFull, Invalid},
-                          ChoiceCase{"3\n", ScreenId::MastermindTutorialFull, Invalid},
-                          ChoiceCase{"start\n", ScreenId::MastermindTutorialFull, Invalid})));
+        ::testing::Values(TwinMenuCase{"1\n", ScreenId::MastermindGame, "\f"},
+                          TwinMenuCase{"2\n", ScreenId::MastermindMenu, ""},
+                          TwinMenuCase{"0\n", ScreenId::MastermindTutorialFull, Invalid},
+                          TwinMenuCase{"3\n", ScreenId::MastermindTutorialFull, Invalid},
+                          TwinMenuCase{"start\n", ScreenId::MastermindTutorialFull, Invalid})));
 
 struct InterruptCase {
   std::string label;
