@@ -1,6 +1,6 @@
+#include "dispatch/screens.h"
 #include "platform/terminal.h"
 #include "shell/console.h"
-#include "shell/navigation.h"
 
 int main() {
   const pastimes::platform::ConsoleSession console;

@@ -10,7 +10,7 @@
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/text.h"
-#include "shell/typewriter.h"
+#include "shell/typed_page.h"
 
 namespace pastimes {
 namespace {
@@ -78,21 +78,18 @@ ScreenId creditsMenu(ScreenId self) {
       {.pauseMs = 1000, .next = self, .clearsScreen = true});
 }
 
+constexpr TypedPage CreditsPage{
+    .paragraphs = Credits,
+    .typed = ScreenId::CreditsTyped,
+    .fullTwin = ScreenId::CreditsFull,
+    .menu = creditsMenu,
+};
+
 }  // namespace
 
-// The credits typed out; any key press hands over to the full twin.
-ScreenId runCreditsTyped() {
-  clearScreen();
-  if (typeOut(Credits) == TypeOutResult::Interrupted) return ScreenId::CreditsFull;
-  return creditsMenu(ScreenId::CreditsTyped);
-}
+ScreenId runCreditsTyped() { return runTypedPage(CreditsPage); }
 
-// The credits shown whole at once, after a key press.
-ScreenId runCreditsFull() {
-  clearScreen();
-  write(wholeText(Credits));
-  return creditsMenu(ScreenId::CreditsFull);
-}
+ScreenId runCreditsFull() { return runFullPage(CreditsPage); }
 
 // The creator's particulars and contacts; going back always types the credits anew.
 ScreenId runCreatorBiodata() {

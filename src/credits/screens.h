@@ -1,4 +1,7 @@
+// The credits, typed or whole, and the creator's biodata.
 #pragma once
+
+#include <array>
 
 #include "shell/screen_id.h"
 
@@ -7,5 +10,11 @@ namespace pastimes {
 ScreenId runCreditsTyped();
 ScreenId runCreditsFull();
 ScreenId runCreatorBiodata();
+
+inline constexpr std::array<ScreenRow, 3> CreditsScreens = {{
+    {ScreenId::CreditsTyped, runCreditsTyped},
+    {ScreenId::CreditsFull, runCreditsFull},
+    {ScreenId::CreatorBiodata, runCreatorBiodata},
+}};
 
 }  // namespace pastimes

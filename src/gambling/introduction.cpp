@@ -6,7 +6,7 @@
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/text.h"
-#include "shell/typewriter.h"
+#include "shell/typed_page.h"
 
 namespace pastimes {
 namespace {
@@ -37,7 +37,7 @@ constexpr std::array<TypedParagraph, 9> Introduction{{
 
 // Under the typed page and its full twin alike; a wrong choice always brings the
 // rules back whole.
-ScreenId introductionMenu() {
+ScreenId introductionMenu(ScreenId /*self*/) {
   write({Rule38, "1 - To gamble now\n", "2 - To return to selection page\n",
          "3 - To return to main page\n", Rule38});
   return selectFromMenu(
@@ -45,20 +45,17 @@ ScreenId introductionMenu() {
       {.pauseMs = 1000, .next = ScreenId::GamblingIntroFull});
 }
 
+constexpr TypedPage IntroductionPage{
+    .paragraphs = Introduction,
+    .typed = ScreenId::GamblingIntroTyped,
+    .fullTwin = ScreenId::GamblingIntroFull,
+    .menu = introductionMenu,
+};
+
 }  // namespace
 
-// The rules typed out; any key press hands over to the full twin.
-ScreenId runGamblingIntroTyped() {
-  clearScreen();
-  if (typeOut(Introduction) == TypeOutResult::Interrupted) return ScreenId::GamblingIntroFull;
-  return introductionMenu();
-}
+ScreenId runGamblingIntroTyped() { return runTypedPage(IntroductionPage); }
 
-// The rules shown whole at once, after a key press or a wrong choice.
-ScreenId runGamblingIntroFull() {
-  clearScreen();
-  write(wholeText(Introduction));
-  return introductionMenu();
-}
+ScreenId runGamblingIntroFull() { return runFullPage(IntroductionPage); }
 
 }  // namespace pastimes

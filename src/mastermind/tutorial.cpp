@@ -6,7 +6,7 @@
 #include "shell/console.h"
 #include "shell/menu.h"
 #include "shell/text.h"
-#include "shell/typewriter.h"
+#include "shell/typed_page.h"
 
 namespace pastimes {
 namespace {
@@ -44,7 +44,7 @@ constexpr std::array<TypedParagraph, 13> Tutorial{{
 
 // Under the typed page and its full twin alike; a wrong choice always brings the
 // rules back whole.
-ScreenId tutorialMenu() {
+ScreenId tutorialMenu(ScreenId /*self*/) {
   write({Rule38, "1 - To start the game now\n", "2 - To return to selection page\n", Rule38});
   const ScreenId next =
       selectFromMenu({{1, ScreenId::MastermindGame}, {2, ScreenId::MastermindMenu}},
@@ -53,20 +53,17 @@ ScreenId tutorialMenu() {
   return next;
 }
 
+constexpr TypedPage TutorialPage{
+    .paragraphs = Tutorial,
+    .typed = ScreenId::MastermindTutorialTyped,
+    .fullTwin = ScreenId::MastermindTutorialFull,
+    .menu = tutorialMenu,
+};
+
 }  // namespace
 
-// The rules typed out; any key press hands over to the full twin.
-ScreenId runMastermindTutorialTyped() {
-  clearScreen();
-  if (typeOut(Tutorial) == TypeOutResult::Interrupted) return ScreenId::MastermindTutorialFull;
-  return tutorialMenu();
-}
+ScreenId runMastermindTutorialTyped() { return runTypedPage(TutorialPage); }
 
-// The rules shown whole at once, after a key press or a wrong choice.
-ScreenId runMastermindTutorialFull() {
-  clearScreen();
-  write(wholeText(Tutorial));
-  return tutorialMenu();
-}
+ScreenId runMastermindTutorialFull() { return runFullPage(TutorialPage); }
 
 }  // namespace pastimes

@@ -9,31 +9,10 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/posix.h"
 
 namespace pastimes::platform {
 namespace {
-
-// An open file descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  // Closes now, so that a failed close (a late write error) can be seen.
-  bool close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 // A temporary file of ours, removed unless it was put in place.
 class TemporaryName {
@@ -52,20 +31,6 @@ class TemporaryName {
   bool kept_ = false;
 };
 
-// A write may take only part of the bytes or be cut short by a signal. Unlike the
-// console's writer it does not act on signals: a save runs to its end first.
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
 // The directory that holds the name, for making its new entry durable.
 std::string directoryOf(const std::string& name) {
   const auto slash = name.rfind('/');
@@ -78,7 +43,8 @@ std::string directoryOf(const std::string& name) {
 
 std::optional<std::string> readFile(const std::string& name, std::size_t maxBytes) {
   // Non-blocking, so a pipe left under the name cannot hold the program up.
-  const Descriptor file(::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  const posix::FileDescriptor file(
+      ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!file.valid()) return std::nullopt;
   struct stat status {};
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
@@ -102,15 +68,18 @@ void replaceFile(const std::string& name, std::string_view content) {
   // keeps two running programs apart; one left behind by a killed run whose id
   // comes round again is simply overwritten.
   std::string temporaryName = name + "." + std::to_string(::getpid()) + ".tmp";
-  Descriptor file(::open(temporaryName.c_str(),
-                         O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
+  posix::FileDescriptor file(
+      ::open(temporaryName.c_str(),
+             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
   if (!file.valid()) return;
   TemporaryName temporary(std::move(temporaryName));
-  if (!writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) return;
+  // No signal is acted on part-way through: a save runs to its end first.
+  if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) return;
   if (::rename(temporary.name().c_str(), name.c_str()) != 0) return;
   temporary.keep();
   // The new directory entry must reach the disk too, or a power cut could undo it.
-  const Descriptor directory(::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const posix::FileDescriptor directory(
+      ::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) ::fsync(directory.get());
 }
 

@@ -1,14 +1,49 @@
-// What the POSIX files of the platform layer share among themselves: the answer
-// to signals, and the terminal modes the program may have changed.
+// What the POSIX files of the platform layer share among themselves: the owner
+// of a file descriptor, the one write loop, the answer to signals, and the
+// terminal modes the program may have changed.
 #pragma once
 
 #include <termios.h>
+#include <unistd.h>
 
-#include <cstdint>
-#include <string>
 #include <string_view>
+#include <utility>
+
+#include "platform/terminal.h"
 
 namespace pastimes::platform::posix {
+
+// An open file descriptor, closed when this ends.
+class FileDescriptor {
+ public:
+  FileDescriptor() = default;
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+    FileDescriptor(std::move(other)).swap(*this);
+    return *this;
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  void swap(FileDescriptor& other) noexcept { std::swap(fd_, other.fd_); }
+  // Closes now, so that a failed close (a late write error) can be seen.
+  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+
+ private:
+  int fd_ = -1;
+};
+
+// Writes every byte, however many writes it takes; false once the file cannot be
+// written. beforeEachWrite, where given, runs before every write, a write cut
+// short by a signal included: the console acts on signals there, while the save
+// file passes none, so that a save runs to its end first.
+bool writeAll(int fd, std::string_view bytes, void (*beforeEachWrite)() = nullptr);
 
 // Starts answering the signals that end or stop a console program, unless the
 // program was started with them ignored. The handlers only record the signal.
@@ -21,32 +56,22 @@ void answerSignals();
 // True when the program has been continued since the last call.
 bool actOnSignals();
 
+// The same, for a write loop that needs no answer.
+inline void actOnRecordedSignals() { static_cast<void>(actOnSignals()); }
+
 // Waits until the file has input, or a signal has been recorded (false): a
 // signal that comes just before the wait still cuts it short.
 bool waitForInput(int fd);
 
-// Writes every byte, acting on signals meanwhile; false once the file cannot be written.
-bool writeAll(int fd, std::string_view bytes);
-
-// Nanoseconds the program has spent stopped by Ctrl-Z, which the pacing clock leaves out.
-std::int64_t stoppedNs();
-
-// The terminal's own modes again, where the program had changed them; the
+// The terminal's own modes again, where the program has changed them; the
 // program's modes are taken again by reapplyTerminalModes (after a stop).
 void restoreTerminalModes();
 void reapplyTerminalModes();
 
-// What the line editor hands back: the lines typed, each with its line end (a
-// line pushed with Ctrl-D has none), and whether end of input was typed after them.
-struct EditedInput {
-  std::string bytes;
-  bool ended = false;
-};
-
-// Reads lines from the terminal while it is still in the program's key mode,
-// editing them as the terminal's own line mode would: echo where that mode
-// echoes, erase, erase the line, end the line, end of input. Returns at a line
-// end with nothing more typed ahead, or at end of input.
-EditedInput editLines(int terminal, const termios& ownModes);
+// One line read from the terminal while it shows the program each key, edited
+// as the terminal's own line mode (described by ownModes) would edit it, with
+// the same echo. Stores at most capacity bytes.
+// Nothing is read once end of input is typed on an empty line, or the terminal goes.
+InputRead readEditedLine(int terminal, const termios& ownModes, char* buffer, std::size_t capacity);
 
 }  // namespace pastimes::platform::posix

@@ -5,7 +5,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <ctime>
 #include <initializer_list>
 
 #include "platform/posix.h"
@@ -15,21 +14,23 @@ namespace {
 
 constexpr std::initializer_list<int> EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
-// Written by the handlers only; read and cleared by actOnSignals.
-volatile std::sig_atomic_t endingSignal = 0;
-volatile std::sig_atomic_t stopAsked = 0;
-volatile std::sig_atomic_t continued = 0;
+// What the handlers have seen: written by them only, read and cleared by actOnSignals.
+struct SignalRecord {
+  volatile std::sig_atomic_t ending = 0;  // the signal that ends the program
+  volatile std::sig_atomic_t stopAsked = 0;
+  volatile std::sig_atomic_t continued = 0;
+};
 
-std::int64_t stoppedTotalNs = 0;
+SignalRecord recorded;
 
 // The handler: only a record, as nothing else is safe inside a signal.
 void recordSignal(int sig) {
   if (sig == SIGTSTP) {
-    stopAsked = 1;
+    recorded.stopAsked = 1;
   } else if (sig == SIGCONT) {
-    continued = 1;
+    recorded.continued = 1;
   } else {
-    endingSignal = sig;
+    recorded.ending = sig;
   }
 }
 
@@ -67,13 +68,6 @@ bool startedIgnored(int sig) {
   return current.sa_handler == SIG_IGN;
 }
 
-// How long a stop lasted, on the pacing clock's own time base.
-std::int64_t monotonicNs() {
-  timespec now{};
-  ::clock_gettime(CLOCK_MONOTONIC, &now);
-  return std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-}
-
 // The terminal as it was, then the end the signal asked for, so the shell sees it.
 [[noreturn]] void endBy(int sig) {
   restoreTerminalModes();
@@ -86,16 +80,14 @@ std::int64_t monotonicNs() {
   std::_Exit(128 + sig);  // only if the signal could not end the program
 }
 
-// The terminal is the user's again while stopped; the pacing clock skips the stop.
+// The terminal is the user's again while stopped.
 void stopUntilContinued() {
   restoreTerminalModes();
   actByDefault(SIGTSTP);
-  const std::int64_t stoppedAt = monotonicNs();
   // The system ignores the stop when nobody could continue the program.
   static_cast<void>(::raise(SIGTSTP));
-  stoppedTotalNs += monotonicNs() - stoppedAt;
   recordFromNowOn(SIGTSTP);
-  continued = 0;
+  recorded.continued = 0;
   reapplyTerminalModes();
 }
 
@@ -110,17 +102,17 @@ void answerSignals() {
 }
 
 bool actOnSignals() {
-  if (const int sig = endingSignal; sig != 0) endBy(sig);
+  if (const int sig = recorded.ending; sig != 0) endBy(sig);
   bool resumed = false;
-  if (stopAsked != 0) {
-    stopAsked = 0;
+  if (recorded.stopAsked != 0) {
+    recorded.stopAsked = 0;
     stopUntilContinued();
     resumed = true;
   }
-  if (continued != 0) {
+  if (recorded.continued != 0) {
     // Continued after a stop that was not ours to see: whoever had the terminal
     // meanwhile may have set it to their own modes.
-    continued = 0;
+    recorded.continued = 0;
     reapplyTerminalModes();
     resumed = true;
   }
@@ -133,7 +125,7 @@ bool waitForInput(int fd) {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &answered, &before);
   bool ready = false;
-  if (endingSignal == 0 && stopAsked == 0 && continued == 0) {
+  if (recorded.ending == 0 && recorded.stopAsked == 0 && recorded.continued == 0) {
     pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
     const int result = ::ppoll(&watch, 1, nullptr, &before);
     ready = result > 0 || errno != EINTR;  // a failed wait is left to the read to report
@@ -141,7 +133,5 @@ bool waitForInput(int fd) {
   ::sigprocmask(SIG_SETMASK, &before, nullptr);
   return ready;
 }
-
-std::int64_t stoppedNs() { return stoppedTotalNs; }
 
 }  // namespace pastimes::platform::posix

@@ -1,14 +1,15 @@
-// The console on a POSIX terminal: standard input and output, and the user's
-// terminal behind them while a page is typed.
+// The console on a POSIX terminal. Where standard input is the user's terminal
+// in line mode, the program holds it in key mode for the whole session and edits
+// each line itself, so that a key pressed during a typed page stays waiting as
+// the visible, erasable start of the next line. Where standard input is
+// redirected, the terminal is held in key mode only while a page is typed.
 #include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <string>
 #include <utility>
 
 #include "platform/posix.h"
@@ -17,46 +18,16 @@
 namespace pastimes::platform {
 namespace {
 
-// An open file, closed when this ends.
-class OpenFile {
- public:
-  OpenFile() = default;
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(OpenFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  OpenFile& operator=(OpenFile&& other) noexcept {
-    std::swap(fd_, other.fd_);
-    return *this;
-  }
-  int fd() const { return fd_; }
-  bool isOpen() const { return fd_ >= 0; }
-
- private:
-  int fd_ = -1;
-};
-
-// The user's terminal while the program has it in key mode, from the start of a
-// typed page until the terminal's own modes are back. The process has one
-// terminal, and a signal must be able to put its modes back from anywhere.
+// The user's terminal while the program holds it in key mode, and the modes it
+// had before. The one record the answer to a signal needs, as a signal may
+// have the terminal put back at any moment.
 struct HeldTerminal {
-  OpenFile terminal;            // /dev/tty
-  termios ownModes{};           // as the terminal had them when the page began
-  bool editsLineAfter = false;  // standard input is this terminal, in line mode
-  bool pageEnded = false;       // the page is over; the line after it is still to be read
+  posix::FileDescriptor terminal;  // /dev/tty
+  termios ownModes{};
+  bool editsLines = false;  // standard input is this terminal: its lines are edited here
 };
 
 HeldTerminal held;
-
-// Lines the line editor has taken and the console has not yet been handed.
-struct Handover {
-  std::string bytes;
-  std::size_t next = 0;
-  bool ended = false;  // end of input was typed after them
-};
-
-Handover handover;
 
 // Keys are seen one by one and not echoed; signals and output stay as they were.
 termios keyModeOf(const termios& own) {
@@ -77,18 +48,25 @@ void setModes(int terminal, const termios& modes) {
 // only the controlling terminal reports the program's own session.
 bool isControllingTerminal(int fd) { return ::isatty(fd) == 1 && ::tcgetsid(fd) == ::getsid(0); }
 
+bool inLineMode(int fd) {
+  termios modes{};
+  return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
+}
+
+// Takes the user's terminal into key mode; false where there is none.
+bool holdTerminal(bool editsLines) {
+  posix::FileDescriptor terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
+  termios own{};
+  if (!terminal.valid() || ::tcgetattr(terminal.get(), &own) != 0) return false;
+  held = HeldTerminal{.terminal = std::move(terminal), .ownModes = own, .editsLines = editsLines};
+  posix::reapplyTerminalModes();
+  return true;
+}
+
 // The terminal goes back to its own modes and out of the program's hands.
 void releaseTerminal() {
   posix::restoreTerminalModes();
   held = HeldTerminal{};
-}
-
-// Hands over what the line editor took, as far as the buffer holds.
-std::size_t handOver(char* buffer, std::size_t capacity) {
-  const std::size_t count = std::min(capacity, handover.bytes.size() - handover.next);
-  std::copy_n(handover.bytes.data() + handover.next, count, buffer);
-  handover.next += count;
-  return count;
 }
 
 }  // namespace
@@ -96,94 +74,68 @@ std::size_t handOver(char* buffer, std::size_t capacity) {
 namespace posix {
 
 void restoreTerminalModes() {
-  if (held.terminal.isOpen()) setModes(held.terminal.fd(), held.ownModes);
+  if (held.terminal.valid()) setModes(held.terminal.get(), held.ownModes);
 }
 
 void reapplyTerminalModes() {
-  if (held.terminal.isOpen()) setModes(held.terminal.fd(), keyModeOf(held.ownModes));
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    actOnSignals();
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+  if (held.terminal.valid()) setModes(held.terminal.get(), keyModeOf(held.ownModes));
 }
 
 }  // namespace posix
 
-std::size_t readInput(char* buffer, std::size_t capacity) {
-  if (handover.next < handover.bytes.size()) return handOver(buffer, capacity);
-  if (handover.ended) return 0;
-  if (held.pageEnded) {
-    // Read here, still in key mode: switching line mode back on first would turn
-    // a waiting key into an invisible line of its own.
-    posix::EditedInput edited = posix::editLines(held.terminal.fd(), held.ownModes);
-    releaseTerminal();
-    handover = Handover{.bytes = std::move(edited.bytes), .next = 0, .ended = edited.ended};
-    return handOver(buffer, capacity);
+InputRead readInput(char* buffer, std::size_t capacity) {
+  if (held.editsLines) {
+    return posix::readEditedLine(held.terminal.get(), held.ownModes, buffer, capacity);
   }
+  // A terminal in line mode hands over one line per read, ended or pushed by Ctrl-D.
+  const bool lineMode = ::isatty(STDIN_FILENO) == 1 && inLineMode(STDIN_FILENO);
   for (;;) {
     posix::actOnSignals();
     if (!posix::waitForInput(STDIN_FILENO)) continue;
     const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
-    if (count >= 0) return static_cast<std::size_t>(count);
-    if (errno != EINTR) return 0;  // an input that fails is an input that has ended
+    if (count >= 0) return {.count = static_cast<std::size_t>(count), .endsLine = lineMode};
+    if (errno != EINTR) return {};  // an input that fails is an input that has ended
   }
 }
 
-bool writeOutput(std::string_view bytes) { return posix::writeAll(STDOUT_FILENO, bytes); }
+bool writeOutput(std::string_view bytes) {
+  return posix::writeAll(STDOUT_FILENO, bytes, posix::actOnRecordedSignals);
+}
 
-bool outputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+bool clearScreen() {
+  // Cursor home, erase the window, erase the scrollback.
+  const std::string_view clear = ::isatty(STDOUT_FILENO) == 1 ? "\x1b[H\x1b[2J\x1b[3J" : "\f";
+  return writeOutput(clear);
+}
 
 // A closed pipe must show up as a failed write, not kill the program.
 ConsoleSession::ConsoleSession() {
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   posix::answerSignals();
+  if (isControllingTerminal(STDIN_FILENO) && inLineMode(STDIN_FILENO)) {
+    holdsKeyboard_ = holdTerminal(true);
+  }
 }
 
 // A signal that came as the program was ending still ends it by that signal.
 ConsoleSession::~ConsoleSession() {
-  releaseTerminal();
+  if (holdsKeyboard_) releaseTerminal();
   posix::actOnSignals();
 }
 
-// Takes the terminal into key mode for a typed page, if there is a terminal.
+// Where the session does not hold the terminal already, it is held for the page.
 KeyWatch::KeyWatch() {
-  if (held.terminal.isOpen()) {
-    held.pageEnded = false;  // still in key mode from the page before
-    return;
-  }
-  OpenFile terminal(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-  termios own{};
-  if (!terminal.isOpen() || ::tcgetattr(terminal.fd(), &own) != 0) return;  // no key ever waits
-  held.editsLineAfter = isControllingTerminal(STDIN_FILENO) && (own.c_lflag & ICANON) != 0;
-  held.ownModes = own;
-  held.terminal = std::move(terminal);
-  held.pageEnded = false;
-  posix::reapplyTerminalModes();
+  if (!held.terminal.valid()) holdsKeyboard_ = holdTerminal(false);
 }
 
-// Where standard input is this terminal, key mode lasts until the next line is read.
 KeyWatch::~KeyWatch() {
-  if (!held.terminal.isOpen()) return;
-  if (held.editsLineAfter) {
-    held.pageEnded = true;
-  } else {
-    releaseTerminal();
-  }
+  if (holdsKeyboard_) releaseTerminal();
 }
 
 // Counts what the terminal holds unread: nothing is taken, so the key stays for the line.
 bool keyPending() {
   int waiting = 0;
-  return held.terminal.isOpen() && ::ioctl(held.terminal.fd(), FIONREAD, &waiting) == 0 &&
+  return held.terminal.valid() && ::ioctl(held.terminal.get(), FIONREAD, &waiting) == 0 &&
          waiting > 0;
 }
 

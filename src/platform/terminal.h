@@ -1,5 +1,6 @@
-// The console as the operating system gives it: standard input and output
-// and the terminal behind them. Nothing above this layer calls the OS.
+// The console as the operating system gives it: standard input and output,
+// and the user's own keyboard behind them. Nothing above this layer calls the
+// operating system; every platform keeps the promises made here.
 #pragma once
 
 #include <cstddef>
@@ -7,39 +8,58 @@
 
 namespace pastimes::platform {
 
-// Blocks until input arrives; returns how many bytes were stored, 0 at end of input.
-std::size_t readInput(char* buffer, std::size_t capacity);
+// What one read of standard input brought.
+struct InputRead {
+  std::size_t count = 0;  // bytes stored; 0 once input has ended
+  // The bytes end where a typed line ended, even without a line end (a line
+  // handed over with the end-of-input key). False for a pipe or a file, whose
+  // reads end wherever they happen to.
+  bool endsLine = false;
+};
+
+// Blocks until input arrives. Where standard input is the user's console, one
+// line is read, with the console's own line editing; otherwise the bytes come
+// as they arrive.
+InputRead readInput(char* buffer, std::size_t capacity);
 
 // Writes every byte before returning; false once the output can no longer be written.
 bool writeOutput(std::string_view bytes);
 
-// Whether standard output is a terminal (which decides how a page is cleared).
-bool outputIsTerminal();
+// Starts a new page: on a console the window is emptied with the cursor at its
+// top left; where the output is not a console, a form feed marks the page.
+// False once the output can no longer be written.
+bool clearScreen();
 
-// Holds the process's console settings for the life of the program: whatever the
-// program changes in the terminal is put back when this ends, or on any signal.
+// Holds the console for the life of the program: whatever the program changes
+// in it is put back when this ends, or when the program is ended or stopped
+// from outside, and taken again when it continues.
 class ConsoleSession {
  public:
   ConsoleSession();
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
+
+ private:
+  bool holdsKeyboard_ = false;
 };
 
-// While a page is being typed: the terminal shows the program each key as it is
-// pressed (without echo or taking it), so a key press can be noticed at once.
-// The line read after the page ends is edited by the program itself, so a key
-// left waiting stays the visible, erasable start of that line.
+// For as long as a page is being typed, key presses at the user's keyboard can
+// be seen as they happen (keyPending), without being taken or shown.
 class KeyWatch {
  public:
   KeyWatch();
   ~KeyWatch();
   KeyWatch(const KeyWatch&) = delete;
   KeyWatch& operator=(const KeyWatch&) = delete;
+
+ private:
+  bool holdsKeyboard_ = false;
 };
 
-// Whether a key press is waiting at the user's own terminal (not standard input);
-// never waits and never takes the key. False where there is no terminal.
+// Whether a key press is waiting at the user's own keyboard (not standard
+// input). Never waits and never takes the key: a character key stays the first
+// character of the next line read. Always false where there is no keyboard.
 bool keyPending();
 
 }  // namespace pastimes::platform

@@ -20,21 +20,18 @@ std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
   return broken;
 }
 
-// Time spent stopped by Ctrl-Z is left out, so a page resumes at its own pace.
 std::int64_t steadyMs() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
-  const std::int64_t ns = std::int64_t{now.tv_sec} * 1'000'000'000 + now.tv_nsec;
-  return (ns - posix::stoppedNs()) / 1'000'000;
+  return std::int64_t{now.tv_sec} * 1000 + now.tv_nsec / 1'000'000;
 }
 
 void sleepUntil(std::int64_t steadyDeadlineMs) {
   // An absolute deadline: a signal that wakes the sleep early costs no drift.
   for (;;) {
     posix::actOnSignals();
-    const std::int64_t ns = steadyDeadlineMs * 1'000'000 + posix::stoppedNs();
-    const timespec deadline{.tv_sec = static_cast<std::time_t>(ns / 1'000'000'000),
-                            .tv_nsec = static_cast<long>(ns % 1'000'000'000)};
+    const timespec deadline{.tv_sec = static_cast<std::time_t>(steadyDeadlineMs / 1000),
+                            .tv_nsec = static_cast<long>(steadyDeadlineMs % 1000 * 1'000'000)};
     if (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &deadline, nullptr) != EINTR) return;
   }
 }

@@ -13,8 +13,7 @@ std::int64_t calendarSeconds();
 // The calendar time broken down in the local time zone; empty if it cannot be converted.
 std::optional<std::tm> localCalendarTime(std::int64_t seconds);
 
-// A steady clock in milliseconds, for pacing; unrelated to the calendar. Time
-// the program spends stopped (Ctrl-Z) does not count, so pages resume their pace.
+// A steady clock in milliseconds, for pacing; unrelated to the calendar.
 std::int64_t steadyMs();
 
 // Sleeps (never spins) until the steady clock reaches the deadline.

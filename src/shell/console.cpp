@@ -6,6 +6,7 @@
 
 #include "platform/terminal.h"
 #include "platform/time.h"
+#include "shell/console_state.h"
 
 namespace pastimes {
 namespace {
@@ -17,6 +18,7 @@ struct LineBuffer {
   std::string bytes;
   std::size_t next = 0;
   bool ended = false;         // standard input has reported its end
+  bool endsLine = false;      // the bytes held end a typed line, line end or not
   bool insideLine = false;    // a line has been begun and its line end not yet taken
   bool skippingLine = false;  // a discard is still dropping a line not fully received
 };
@@ -39,13 +41,22 @@ bool receiveMore() {
     input.next = 0;
   }
   std::array<char, ReadChunk> chunk{};
-  const std::size_t count = platform::readInput(chunk.data(), chunk.size());
-  if (count == 0) {
+  const platform::InputRead read = platform::readInput(chunk.data(), chunk.size());
+  if (read.count == 0) {
     input.ended = true;
     return false;
   }
-  input.bytes.append(chunk.data(), count);
+  input.bytes.append(chunk.data(), read.count);
+  input.endsLine = read.endsLine;
   return true;
+}
+
+// Where the line being read ends: its line end, or the end of the bytes held when
+// they end a typed line; npos when the rest of the line is still to come.
+std::size_t lineEndFrom(std::size_t from) {
+  const auto lineEnd = input.bytes.find('\n', from);
+  if (lineEnd != std::string::npos) return lineEnd + 1;
+  return input.endsLine ? input.bytes.size() : std::string::npos;
 }
 
 // The next character without taking it; empty at end of input.
@@ -56,11 +67,11 @@ std::optional<char> peekChar() {
       input.insideLine = true;  // a character seen is a line begun: a discard drops its rest
       return input.bytes[input.next];
     }
-    const auto lineEnd = input.bytes.find('\n', input.next);
+    const auto lineEnd = lineEndFrom(input.next);
     if (lineEnd == std::string::npos) {
       input.next = input.bytes.size();
     } else {
-      input.next = lineEnd + 1;
+      input.next = lineEnd;
       input.skippingLine = false;
     }
   }
@@ -70,6 +81,10 @@ void takePeeked() {
   input.insideLine = input.bytes[input.next] != '\n';
   ++input.next;
 }
+
+// Whether the last character taken ended a line handed over without a line end:
+// what comes next belongs to another line, so a number ends here.
+bool atHandedOverLineEnd() { return input.next == input.bytes.size() && input.endsLine; }
 
 }  // namespace
 
@@ -84,8 +99,7 @@ void write(std::initializer_list<std::string_view> pieces) {
 }
 
 void clearScreen() {
-  // Cursor home, erase the window, erase the scrollback.
-  write(platform::outputIsTerminal() ? "\x1b[H\x1b[2J\x1b[3J" : "\f");
+  if (!platform::clearScreen()) throw OutputLost{};
 }
 
 void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
@@ -93,12 +107,12 @@ void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + mil
 void discardPendingInput() {
   if (!input.insideLine) return;
   input.insideLine = false;
-  const auto lineEnd = input.bytes.find('\n', input.next);
+  const auto lineEnd = lineEndFrom(input.next);
   if (lineEnd == std::string::npos) {
     input.next = input.bytes.size();
     input.skippingLine = true;  // the rest arrives later and is dropped then
   } else {
-    input.next = lineEnd + 1;
+    input.next = lineEnd;
   }
 }
 
@@ -129,6 +143,7 @@ std::optional<std::int32_t> readMenuNumber() {
   if (*c == '-' || *c == '+') {
     negative = *c == '-';
     takePeeked();
+    if (atHandedOverLineEnd()) return std::nullopt;
     c = peekChar();
   }
   if (!c || !isDigit(*c)) return std::nullopt;
@@ -139,6 +154,7 @@ std::optional<std::int32_t> readMenuNumber() {
   while (c && isDigit(*c)) {
     if (magnitude <= Limit) magnitude = magnitude * 10 + (*c - '0');
     takePeeked();
+    if (atHandedOverLineEnd()) break;
     c = peekChar();
   }
   const std::int64_t value = negative ? -magnitude : magnitude;

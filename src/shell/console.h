@@ -21,8 +21,8 @@ void write(std::string_view text);
 // Writes the pieces as one text, so a page can be set out line by line.
 void write(std::initializer_list<std::string_view> pieces);
 
-// Starts a new page: on a terminal the window and its scrollback are erased;
-// otherwise a form feed marks where the page begins.
+// Starts a new page: an empty window on a console, a form feed marking the page
+// where the output is not a console.
 void clearScreen();
 
 // Sleeps for the given milliseconds.
@@ -46,12 +46,5 @@ std::optional<std::int32_t> readMenuNumber();
 // The first character of the next typed line: a blank or the line end itself if
 // that is what was typed first.
 char readAnswerLetter();
-
-}  // namespace pastimes
-
-namespace pastimes {
-
-// Forgets all input taken in, as at program start; each test case starts this way.
-void resetConsoleInput();
 
 }  // namespace pastimes

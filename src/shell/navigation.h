@@ -1,14 +1,21 @@
-// The loop that moves from one screen to the next.
+// The loop that moves from one screen to the next, over a table of screens
+// that the program puts together from every pastime's own rows.
 #pragma once
+
+#include <span>
 
 #include "shell/screen_id.h"
 
 namespace pastimes {
 
-// Runs one screen and yields the screen it names next.
-ScreenId runScreen(ScreenId screen);
+using ScreenTable = std::span<const ScreenRow>;
 
-// Runs screens from start until the closing countdown has run or input has ended.
-void runScreens(ScreenId start);
+// Runs the screen's row of the table and yields the screen it names next.
+// The closing countdown has no row: only runScreens runs it.
+ScreenId runScreen(ScreenId screen, ScreenTable screens);
+
+// Runs screens from start until one names the closing countdown, which then
+// runs; when input ends the program ends at once instead.
+void runScreens(ScreenId start, ScreenTable screens);
 
 }  // namespace pastimes

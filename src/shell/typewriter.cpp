@@ -11,9 +11,27 @@ namespace {
 
 constexpr std::int64_t CharacterMs = 40;
 
-}  // namespace
+// The moments the page's characters are due, counted from its start, so the
+// time spent writing comes out of the sleeps instead of adding up. A wake-up
+// more than a character late (the program was stopped, the machine slept or was
+// swamped) moves the rest of the page back by that lateness: a page never types
+// faster than its pace to catch up.
+class Schedule {
+ public:
+  Schedule() : due_(platform::steadyMs()) {}
 
-bool keyPending() { return platform::keyPending(); }
+  void waitFor(std::int64_t milliseconds) {
+    due_ += milliseconds;
+    platform::sleepUntil(due_);
+    const std::int64_t now = platform::steadyMs();
+    if (now - due_ > CharacterMs) due_ = now;
+  }
+
+ private:
+  std::int64_t due_;
+};
+
+}  // namespace
 
 std::string wholeText(std::span<const TypedParagraph> paragraphs) {
   std::string text;
@@ -23,22 +41,19 @@ std::string wholeText(std::span<const TypedParagraph> paragraphs) {
 
 TypeOutResult typeOut(std::span<const TypedParagraph> paragraphs) {
   const platform::KeyWatch watch;
-  // Deadlines, not sleeps after each write: the time spent writing never adds up.
-  std::int64_t due = platform::steadyMs();
+  Schedule schedule;
   for (const TypedParagraph& paragraph : paragraphs) {
     if (paragraph.whole) {
-      if (keyPending()) return TypeOutResult::Interrupted;
+      if (platform::keyPending()) return TypeOutResult::Interrupted;
       write(paragraph.text);
     } else {
       for (const char c : paragraph.text) {
-        if (keyPending()) return TypeOutResult::Interrupted;
+        if (platform::keyPending()) return TypeOutResult::Interrupted;
         write(std::string_view(&c, 1));
-        due += CharacterMs;
-        platform::sleepUntil(due);
+        schedule.waitFor(CharacterMs);
       }
     }
-    due += paragraph.pauseAfter;
-    platform::sleepUntil(due);
+    schedule.waitFor(paragraph.pauseAfter);
   }
   return TypeOutResult::Completed;
 }

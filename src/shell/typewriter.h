@@ -23,7 +23,4 @@ TypeOutResult typeOut(std::span<const TypedParagraph> paragraphs);
 // The paragraphs as one text, as a typed page's full twin prints them at once.
 std::string wholeText(std::span<const TypedParagraph> paragraphs);
 
-// True when a key press is waiting at the user's terminal; the key is not taken.
-bool keyPending();
-
 }  // namespace pastimes

@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "credits/credits_page.h"
 #include "credits/particulars.h"
 #include "credits/screens.h"
 #include "shell/text.h"
@@ -14,25 +15,6 @@
 
 namespace pastimes {
 namespace {
-
-// The first and last paragraphs are the build's own particulars.
-const std::vector<TypedParagraph> Credits = {
-    {.text = particulars::Authorship, .pauseAfter = 500},
-    {.text = "He came to the idea of doing this because he was too damn bored at home, and\n"
-             "has nothing to do.\n"
-             "Therefore, he tried writing some program for fun, and after finished writing\n"
-             "a few programmes, he had decided to compile everything into a single version.\n"
-             "Hence, this program with multiple selections is created.\n\n",
-     .pauseAfter = 1500},
-    {.text = particulars::Rights, .pauseAfter = 500},
-};
-
-const std::string CreditsMenu =
-    "======================================\n"
-    "1 - Return to main selection page.\n"
-    "2 - Biodata of the creator\n"
-    "3 - Exit program.\n"
-    "======================================\n";
 
 const std::string BiodataPage = fillIn(
     "\f"
@@ -59,30 +41,7 @@ const std::string BiodataPage = fillIn(
     particulars::FacebookEmail, particulars::MsnEmail, particulars::Blog);
 
 // A wrong choice on the credits and biodata pages clears the screen before the redraw.
-constexpr std::int64_t CharacterMs = 40;
-
 const std::string Invalid = "Invalid Selection!\n[1000 ms]\f";
-
-std::string fullCredits() {
-  return std::string(particulars::Authorship) + std::string(Credits[1].text) +
-         std::string(particulars::Rights);
-}
-
-std::string typedCredits() { return fake::typedTranscript(Credits, Credits.size()); }
-
-TEST_F(ScreenTest, TypedCreditsTakeTheirCharactersAndPausesThenShowTheMenu) {
-  fake::type("1\n");
-  EXPECT_EQ(runCreditsTyped(), ScreenId::MainMenu);
-  EXPECT_EQ(fake::transcript(), "\f" + typedCredits() + CreditsMenu);
-  EXPECT_EQ(fake::elapsedMs(),
-            CharacterMs * static_cast<std::int64_t>(fullCredits().size()) + 500 + 1500 + 500);
-}
-
-TEST_F(ScreenTest, FullCreditsPrintAllThreeParagraphsAtOnce) {
-  fake::type("1\n");
-  EXPECT_EQ(runCreditsFull(), ScreenId::MainMenu);
-  EXPECT_EQ(fake::transcript(), "\f" + fullCredits() + CreditsMenu);
-}
 
 struct CreditsChoiceCase {
   std::string typed;
@@ -105,8 +64,8 @@ TEST_P(CreditsChoice, LeadsOnOrRedrawsTheSameTwin) {
   const ScreenId self = twin == Twin::Typed ? ScreenId::CreditsTyped : ScreenId::CreditsFull;
   const ScreenId next = twin == Twin::Typed ? runCreditsTyped() : runCreditsFull();
   EXPECT_EQ(next, choice.invalid ? self : choice.next);
-  const std::string page = twin == Twin::Typed ? typedCredits() : fullCredits();
-  EXPECT_EQ(fake::transcript(), "\f" + page + CreditsMenu + (choice.invalid ? Invalid : ""));
+  EXPECT_EQ(fake::transcript(),
+            "\f" + pageAs(twin, Credits) + CreditsMenu + (choice.invalid ? Invalid : ""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -152,8 +111,8 @@ TEST_F(ScreenTest, BackFromTheBiodataAlwaysTypesTheCreditsAgain) {
   EXPECT_EQ(runCreditsFull(), ScreenId::CreatorBiodata);
   EXPECT_EQ(runCreatorBiodata(), ScreenId::CreditsTyped);
   EXPECT_EQ(runCreditsTyped(), ScreenId::MainMenu);
-  EXPECT_EQ(fake::transcript(),
-            "\f" + fullCredits() + CreditsMenu + BiodataPage + "\f" + typedCredits() + CreditsMenu);
+  EXPECT_EQ(fake::transcript(), "\f" + fake::wholePage(Credits) + CreditsMenu + BiodataPage + "\f" +
+                                    pageAs(Twin::Typed, Credits) + CreditsMenu);
 }
 
 // After a wrong choice the typing starts again from the first character, and a key
@@ -162,21 +121,13 @@ TEST_F(ScreenTest, WrongChoiceRetypesTheCreditsWhichAKeyCutsShort) {
   fake::type("9\n");
   EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsTyped);
   const std::int64_t retypingStarts = fake::elapsedMs();
-  fake::pressKey('3', retypingStarts + fake::typedStartMs(Credits, 1) + 5 * CharacterMs + 20);
+  fake::pressKey('3', retypingStarts + fake::typedStartMs(Credits, 1) + 5 * fake::CharacterMs + 20);
   fake::type("\n");
   EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsFull);
   EXPECT_EQ(runCreditsFull(), ScreenId::ExitCountdown);
-  EXPECT_EQ(fake::transcript(), "\f" + typedCredits() + CreditsMenu + Invalid + "\f" +
-                                    fake::typedTranscript(Credits, 1, 6) + "\f" + fullCredits() +
-                                    CreditsMenu);
-}
-
-TEST_F(ScreenTest, AKeyBeforeTheCreditsStartLeadsStraightToTheFullTwin) {
-  fake::pressKey('2');
-  fake::type("\n");
-  EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsFull);
-  EXPECT_EQ(runCreditsFull(), ScreenId::CreatorBiodata);
-  EXPECT_EQ(fake::transcript(), "\f\f" + fullCredits() + CreditsMenu);
+  EXPECT_EQ(fake::transcript(), "\f" + pageAs(Twin::Typed, Credits) + CreditsMenu + Invalid + "\f" +
+                                    fake::typedTranscript(Credits, 1, 6) + "\f" +
+                                    fake::wholePage(Credits) + CreditsMenu);
 }
 
 // The build's particulars fill the page's frame: two lines and an empty line of

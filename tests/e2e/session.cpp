@@ -51,24 +51,8 @@ namespace {
 
 }  // namespace
 
-ScratchDir::ScratchDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = pattern;
-}
-
-ScratchDir::~ScratchDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
-
 Session::Session(Console console, std::filesystem::path workDir) {
-  if (workDir.empty()) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pastimes-e2e-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    ownDir_ = pattern;
-    workDir = ownDir_;
-  }
+  if (workDir.empty()) workDir = ownDir_.emplace().path();
   workDir_ = std::move(workDir);
 
   if (console == Console::Pty || console == Console::PtyJob) {
@@ -111,10 +95,6 @@ Session::~Session() {
   }
   if (inputFd_ >= 0 && inputFd_ != outputFd_) ::close(inputFd_);
   if (outputFd_ >= 0) ::close(outputFd_);
-  if (!ownDir_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(ownDir_, ignored);
-  }
 }
 
 void Session::send(std::string_view bytes) {

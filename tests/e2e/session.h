@@ -6,27 +6,17 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/scratch_dir.h"
 
 namespace pastimes::e2e {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-
-// A fresh empty directory, removed with everything in it when this ends.
-class ScratchDir {
- public:
-  ScratchDir();
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 struct ExitInfo {
   bool timedOut = false;
@@ -81,7 +71,7 @@ class Session {
   // Reads what is there, waiting at most until the deadline; false once output has ended.
   bool readUntil(Clock::time_point deadline);
 
-  std::filesystem::path ownDir_;
+  std::optional<ScratchDir> ownDir_;
   std::filesystem::path workDir_;
   pid_t pid_ = -1;
   int inputFd_ = -1;

@@ -13,101 +13,10 @@
 #include <string>
 
 #include "e2e/session.h"
+#include "e2e/terminal.h"
 
 namespace pastimes::e2e {
 namespace {
-
-const std::string Clear = "\x1b[H\x1b[2J\x1b[3J";
-constexpr std::string_view MainMenuPrompt =
-    "6 - Exit Program\r\n======================================\r\nYour choice: ";
-constexpr std::string_view SelectionPrompt =
-    "3 - Return to main selection page\r\n======================================\r\nChoice: ";
-const std::string SelectionPage = Clear + "The following characters are used in the game:";
-const std::string TutorialStart = Clear + "This game is called \"Mastermind\".\r\n\r\nThe computer";
-const std::string TutorialEndAndMenu =
-    "You will have to keep guessing until you get the correct sequence of colours.\r\n\r\n"
-    "======================================\r\n"
-    "1 - To start the game now\r\n"
-    "2 - To return to selection page\r\n"
-    "======================================\r\n";
-const std::string CreditsMenu =
-    "======================================\n"
-    "1 - Return to main selection page.\n"
-    "2 - Biodata of the creator\n"
-    "3 - Exit program.\n"
-    "======================================\n";
-
-// A text as it arrives through the terminal, which sends each line end as \r\n.
-std::string atTerminal(std::string text) {
-  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
-    text.insert(at, 1, '\r');
-  }
-  return text;
-}
-
-// The terminal's modes seen from the master side. A copy of the master keeps
-// the terminal, and so its modes, after the program has ended.
-class TerminalModes {
- public:
-  explicit TerminalModes(const Session& program) : fd_(::dup(program.masterFd())) {}
-  ~TerminalModes() { ::close(fd_); }
-  TerminalModes(const TerminalModes&) = delete;
-  TerminalModes& operator=(const TerminalModes&) = delete;
-
-  termios now() const {
-    termios modes{};
-    ::tcgetattr(fd_, &modes);
-    return modes;
-  }
-  pid_t foregroundGroup() const { return ::tcgetpgrp(fd_); }
-
- private:
-  int fd_;
-};
-
-// Every mode flag and special character alike.
-bool sameModes(const termios& a, const termios& b) {
-  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
-         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
-}
-
-// While a page types: keys one by one, unseen; signals, input and output handling as they were.
-void expectKeyMode(const termios& now, const termios& before) {
-  EXPECT_EQ(now.c_lflag, before.c_lflag & ~static_cast<tcflag_t>(ICANON | ECHO));
-  EXPECT_EQ(now.c_iflag, before.c_iflag);
-  EXPECT_EQ(now.c_oflag, before.c_oflag);
-  EXPECT_EQ(now.c_cc[VMIN], 1);
-  EXPECT_EQ(now.c_cc[VTIME], 0);
-}
-
-// Reads output until the condition holds; false if it never does in time.
-bool readUntil(Session& program, const std::function<bool()>& condition,
-               Clock::duration timeout = 3s) {
-  const auto deadline = Clock::now() + timeout;
-  while (!condition()) {
-    if (Clock::now() > deadline) return false;
-    program.readFor(10ms);
-  }
-  return true;
-}
-
-// The process's state letter from /proc: 'T' while it is stopped.
-char processState(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(stat, line);
-  const auto end = line.rfind(") ");
-  return end == std::string::npos ? '?' : line[end + 2];
-}
-
-// From the main menu to the first characters of the typed Mastermind tutorial.
-void openTutorial(Session& program) {
-  ASSERT_TRUE(program.waitFor(MainMenuPrompt));
-  program.send("2\r");
-  ASSERT_TRUE(program.waitFor(SelectionPrompt));
-  program.send("2\r");
-  ASSERT_TRUE(program.waitFor(Clear + "This game"));
-}
 
 const std::string Erase = "\x7f";      // Backspace
 const std::string EraseLine = "\x15";  // Ctrl-U
@@ -137,17 +46,22 @@ TEST_P(KeyDuringTyping, BringsTheFullPageAtOnceAndStartsItsMenuLine) {
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectKeyMode(modes.now(), before);
 
-  const auto pressed = Clock::now();
+  program.readFor(10ms);
+  const std::size_t typedBeforeTheKey = program.output().size();
   program.send(std::string(1, c.key));
   ASSERT_TRUE(program.waitFor(Clear));
-  EXPECT_LT(msBetween(pressed, program.lastMatchAt()), 150);  // one 40 ms character, and leeway
+  // At once, at the page's own pace: the key is looked for before each character,
+  // so at most the one being written as it came, and one on its way, follow it.
+  const std::size_t clearAt = program.output().find(Clear, typedBeforeTheKey);
+  EXPECT_LE(shownBetween(program.output(), typedBeforeTheKey, clearAt), 3U);
   program.send(c.typed);
   // "2 - To return to selection page": a line of "12" would be no choice at all.
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu + std::string(c.shown) + SelectionPage));
   ASSERT_TRUE(program.waitFor(SelectionPrompt));
-  EXPECT_TRUE(sameModes(modes.now(), before));
+  expectKeyMode(modes.now(), before);  // the program edits every line itself
   program.closeInput();
   EXPECT_EQ(program.waitExit().status, 0);
+  EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
 INSTANTIATE_TEST_SUITE_P(TypedPage, KeyDuringTyping, testing::ValuesIn(LineCases),
@@ -182,6 +96,8 @@ TEST(TypedPage, KeyDuringTheLastPauseStartsTheMenuLineOfTheCompletedPage) {
   program.send("\r");
   ASSERT_TRUE(program.waitFor("\r\n" + Clear + "======================================\r\n"));
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
+  program.closeInput();
+  EXPECT_EQ(program.waitExit().status, 0);
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
@@ -289,19 +205,22 @@ TEST(TypedPage, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
   expectKeyMode(modes.now(), before);
   program.readFor(400ms - (Clock::now() - continued));
-  // About ten characters: the second spent stopped is not caught up at once.
-  EXPECT_GT(program.output().size() - stoppedAt, 3U);
-  EXPECT_LT(program.output().size() - stoppedAt, 20U);
+  // The page goes on, and never faster than a character per 40 ms: the second
+  // spent stopped is not caught up.
+  const double since = msBetween(continued, Clock::now());
+  const std::size_t shown = shownBetween(program.output(), stoppedAt, program.output().size());
+  EXPECT_GE(shown, 1U);
+  EXPECT_LE(static_cast<double>(shown), since / 40 + 2);
 
   program.send("2");
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu + "2"));
   program.send("\r");
   ASSERT_TRUE(program.waitFor(SelectionPrompt));
-  EXPECT_TRUE(sameModes(modes.now(), before));
   program.closeInput();
   const ExitInfo end = program.waitExit();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
 }  // namespace

@@ -2,8 +2,6 @@
 // draws of a round worked out from its seed with a generator of the test's own.
 #pragma once
 
-#include <unistd.h>
-
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +15,7 @@
 
 #include "gambling/cash.h"
 #include "gambling/cash_file.h"
+#include "support/scratch_dir.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
@@ -25,42 +24,14 @@ namespace pastimes {
 // save file is real, so every case must keep to its own folder.
 class GamblingTest : public ScreenTest {
  protected:
-  void SetUp() override {
-    ScreenTest::SetUp();
-    std::string pattern = (std::filesystem::temp_directory_path() / "gambling-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    scratch_ = pattern;
-    home_ = std::filesystem::current_path();
-    std::filesystem::current_path(scratch_);
-  }
-  void TearDown() override {
-    std::filesystem::current_path(home_);
-    std::error_code ignored;
-    std::filesystem::permissions(scratch_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(scratch_, ignored);
-  }
-
-  const std::filesystem::path& scratch() const { return scratch_; }
+  const std::filesystem::path& scratch() const { return scratch_.path(); }
 
  private:
-  std::filesystem::path home_;
-  std::filesystem::path scratch_;
+  ScratchDir scratch_;
+  WorkingDirectory inScratch_{scratch_.path()};
 };
 
 inline const std::string SaveFile(CashFileName);
-
-inline std::optional<std::string> fileBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The generator as the program uses it: a Mersenne Twister seeded with whole seconds.
 inline std::mt19937 generatorAt(std::int64_t seed) {

@@ -113,11 +113,30 @@ TEST_F(ScreenTest, CharacterReadersCrossLines) {
   EXPECT_THROW(readNonBlankChar(), InputEnded);
 }
 
-TEST_F(ScreenTest, ClearScreenErasesATerminalAndMarksAPageElsewhere) {
-  clearScreen();
-  fake::setOutputIsTerminal(true);
-  clearScreen();
-  EXPECT_EQ(fake::output(), "\f\x1b[H\x1b[2J\x1b[3J");
+// Ctrl-D on a line with text hands it over without a line end: it is a whole
+// line all the same, so the discard before the next read drops it alone.
+TEST_F(ScreenTest, ALineHandedOverWithoutItsLineEndIsWholeAndTheNextIsKept) {
+  fake::typePushedLine("ab");
+  fake::type("6\n");
+  fake::typePushedLine("7");
+  fake::typePushedLine("-");
+  fake::typePushedLine("y");
+  fake::type("n\n");
+  EXPECT_EQ(readMenuNumber(), std::nullopt);
+  EXPECT_EQ(readMenuNumber(), 6);
+  EXPECT_EQ(readMenuNumber(), 7);  // the number ends with its line
+  EXPECT_EQ(readMenuNumber(), std::nullopt);
+  EXPECT_EQ(readAnswerLetter(), 'y');
+  EXPECT_EQ(readAnswerLetter(), 'n');
+}
+
+// A pipe's reads end anywhere, so a line without its line end goes on in the next read.
+TEST_F(ScreenTest, FromAPipeTheRestOfALineIsDroppedWhenItComes) {
+  fake::setReadMode(fake::ReadMode::AllAtOnce);
+  fake::type("1 and");
+  EXPECT_EQ(readMenuNumber(), 1);
+  fake::type(" more\n2\n");
+  EXPECT_EQ(readMenuNumber(), 2);
 }
 
 TEST_F(ScreenTest, PausesAreRecordedOnTheVirtualClock) {

@@ -5,10 +5,11 @@
 #include <ctime>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "platform/terminal.h"
 #include "platform/time.h"
-#include "shell/console.h"
+#include "shell/console_state.h"
 
 namespace pastimes::fake {
 namespace {
@@ -16,12 +17,12 @@ namespace {
 struct FakeState {
   std::string script;
   std::size_t scriptRead = 0;
+  std::vector<std::size_t> pushedLineEnds;  // where lines handed over without a line end end
   ReadMode readMode = ReadMode::LineAtATime;
   std::string transcript;
   std::string output;
   std::int64_t epochSeconds = DefaultEpoch;
   std::int64_t elapsedMs = 0;
-  bool outputIsTerminal = false;
   bool localTimeUnavailable = false;
   std::optional<std::pair<char, std::int64_t>> keyPress;  // the key and when it is pressed
   int keyWatchesBegun = 0;
@@ -40,11 +41,14 @@ void reset(std::int64_t epochSeconds) {
 }
 
 void type(std::string_view bytes) { state.script.append(bytes); }
+void typePushedLine(std::string_view bytes) {
+  state.script.append(bytes);
+  state.pushedLineEnds.push_back(state.script.size());
+}
 void setReadMode(ReadMode mode) { state.readMode = mode; }
 std::string transcript() { return state.transcript; }
 std::string output() { return state.output; }
 std::int64_t elapsedMs() { return state.elapsedMs; }
-void setOutputIsTerminal(bool terminal) { state.outputIsTerminal = terminal; }
 void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
 
 void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
@@ -70,6 +74,12 @@ std::string typedTranscript(std::span<const TypedParagraph> page, std::size_t it
   return shown;
 }
 
+std::string wholePage(std::span<const TypedParagraph> page) {
+  std::string shown;
+  for (const TypedParagraph& paragraph : page) shown += paragraph.text;
+  return shown;
+}
+
 std::int64_t typedStartMs(std::span<const TypedParagraph> page, std::size_t item) {
   std::int64_t start = 0;
   for (const TypedParagraph& paragraph : page.first(item)) {
@@ -85,22 +95,32 @@ namespace pastimes::platform {
 
 using fake::state;
 
-std::size_t readInput(char* buffer, std::size_t capacity) {
+InputRead readInput(char* buffer, std::size_t capacity) {
   if (state.keyPress && state.keyPress->second <= state.elapsedMs && capacity > 0) {
     // The waiting key starts the next line the user types.
     state.script.insert(state.scriptRead, 1, state.keyPress->first);
+    for (std::size_t& end : state.pushedLineEnds) end += end > state.scriptRead ? 1 : 0;
     state.keyPress.reset();
   }
   const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
-  std::size_t count = left.size();
-  if (state.readMode == fake::ReadMode::LineAtATime) {
-    const auto lineEnd = left.find('\n');
-    if (lineEnd != std::string_view::npos) count = lineEnd + 1;
+  if (state.readMode == fake::ReadMode::AllAtOnce) {
+    const std::size_t count = std::min(left.size(), capacity);
+    std::memcpy(buffer, left.data(), count);
+    state.scriptRead += count;
+    return {.count = count, .endsLine = false};
   }
-  count = std::min(count, capacity);
+  // As a terminal in line mode: up to a line end, a line pushed without one, or
+  // the last bytes typed before the end of input; a line too long for the
+  // buffer comes in pieces.
+  std::size_t lineLength = left.find('\n');
+  lineLength = lineLength == std::string_view::npos ? left.size() : lineLength + 1;
+  for (const std::size_t end : state.pushedLineEnds) {
+    if (end > state.scriptRead) lineLength = std::min(lineLength, end - state.scriptRead);
+  }
+  const std::size_t count = std::min(lineLength, capacity);
   std::memcpy(buffer, left.data(), count);
   state.scriptRead += count;
-  return count;
+  return {.count = count, .endsLine = count == lineLength};
 }
 
 bool writeOutput(std::string_view bytes) {
@@ -110,7 +130,8 @@ bool writeOutput(std::string_view bytes) {
   return true;
 }
 
-bool outputIsTerminal() { return state.outputIsTerminal; }
+// A clear shows in the transcript as the form feed a piped session gets.
+bool clearScreen() { return writeOutput("\f"); }
 
 KeyWatch::KeyWatch() { ++state.keyWatchesBegun; }
 KeyWatch::~KeyWatch() { ++state.keyWatchesEnded; }

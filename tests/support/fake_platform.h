@@ -15,14 +15,17 @@ namespace pastimes::fake {
 inline constexpr std::int64_t DefaultEpoch = 1275728587;
 
 // Starts afresh: no input, an empty transcript, the virtual clock at epochSeconds,
-// output not a terminal, and the console's line buffer forgotten.
+// and the console's line buffer forgotten.
 void reset(std::int64_t epochSeconds = DefaultEpoch);
 
 // Appends bytes to what the program will read. When they run out, input has ended.
 void type(std::string_view bytes);
 
-// How reads hand the script over: a line per read, as a terminal does (the
-// default), or all that is left at once, as a pipe may.
+// Appends a line handed over without a line end, as Ctrl-D does at a terminal.
+void typePushedLine(std::string_view bytes);
+
+// How reads hand the script over: a line per read, as a terminal in line mode
+// does (the default), or all that is left at once, as a pipe may.
 enum class ReadMode { LineAtATime, AllAtOnce };
 void setReadMode(ReadMode mode);
 
@@ -34,9 +37,6 @@ std::string output();
 
 // Virtual milliseconds slept since the last reset.
 std::int64_t elapsedMs();
-
-// Whether the program is told that its output is a terminal.
-void setOutputIsTerminal(bool terminal);
 
 // Makes every local-time conversion fail, as for a clock outside the platform's range.
 void setLocalTimeUnavailable(bool unavailable);
@@ -53,11 +53,17 @@ void setWriteCostMs(std::int64_t milliseconds);
 int keyWatchesBegun();
 int keyWatchesEnded();
 
+// The turn of each typed character.
+inline constexpr std::int64_t CharacterMs = 40;
+
 // What a typed page leaves in the transcript once its first `items` paragraphs and
 // `chars` characters of the next one are on screen: each typed character followed
 // by its 40 ms, each paragraph by its pause.
 std::string typedTranscript(std::span<const TypedParagraph> page, std::size_t items,
                             std::size_t chars = 0);
+
+// The page's paragraphs all at once, as its full twin shows them.
+std::string wholePage(std::span<const TypedParagraph> page);
 
 // The virtual moment, from the start of the page, at which a paragraph begins.
 std::int64_t typedStartMs(std::span<const TypedParagraph> page, std::size_t item);

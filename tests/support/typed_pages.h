@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <span>
 #include <string>
 
 #include "shell/screen_id.h"
+#include "shell/typewriter.h"
+#include "support/fake_platform.h"
 
 namespace pastimes {
 
@@ -16,6 +19,11 @@ enum class Twin { Typed, Full };
 
 inline void PrintTo(Twin twin, std::ostream* out) {
   *out << (twin == Twin::Typed ? "typed" : "full");
+}
+
+// The page as the twin leaves it in the transcript: typed to the end, or whole at once.
+inline std::string pageAs(Twin twin, std::span<const TypedParagraph> page) {
+  return twin == Twin::Typed ? fake::typedTranscript(page, page.size()) : fake::wholePage(page);
 }
 
 struct TwinMenuCase {

@@ -1,15 +1,26 @@
 #include "platform/files.h"
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "gambling_support.h"
+#include "support/scratch_dir.h"
 
 namespace pastimes {
 namespace {
 
 namespace fs = std::filesystem;
 
-TEST_F(GamblingTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
+// Each case in a fresh empty working directory of its own.
+class FilesTest : public ::testing::Test {
+ protected:
+  const fs::path& scratch() const { return scratch_.path(); }
+
+ private:
+  ScratchDir scratch_;
+  WorkingDirectory inScratch_{scratch_.path()};
+};
+
+TEST_F(FilesTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
   writeBytes("some.txt", std::string("one\0two\nthree", 13));
   EXPECT_EQ(platform::readFile("some.txt", 100), std::string("one\0two\nthree", 13));
   EXPECT_EQ(platform::readFile("some.txt", 5), std::string("one\0t", 5));
@@ -19,7 +30,7 @@ TEST_F(GamblingTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
   EXPECT_EQ(platform::readFile("empty.txt", 100), "");
 }
 
-TEST_F(GamblingTest, ReadingGivesNothingForWhatIsNotARegularFile) {
+TEST_F(FilesTest, ReadingGivesNothingForWhatIsNotARegularFile) {
   fs::create_directory("folder");
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
   for (const char* name : {"missing.txt", "folder", "pipe", "/dev/zero"}) {
@@ -27,7 +38,7 @@ TEST_F(GamblingTest, ReadingGivesNothingForWhatIsNotARegularFile) {
   }
 }
 
-TEST_F(GamblingTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
+TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
   platform::replaceFile("a.txt", "first content that is long");
   platform::replaceFile("a.txt", "second");
   EXPECT_EQ(fileBytes("a.txt"), "second");
@@ -38,7 +49,7 @@ TEST_F(GamblingTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
 }
 
-TEST_F(GamblingTest, ReplacingGivesTheFileTheUsualPermissions) {
+TEST_F(FilesTest, ReplacingGivesTheFileTheUsualPermissions) {
   const auto mask = ::umask(022);
   platform::replaceFile("a.txt", "x");
   ::umask(mask);
@@ -46,7 +57,7 @@ TEST_F(GamblingTest, ReplacingGivesTheFileTheUsualPermissions) {
                                                    fs::perms::group_read | fs::perms::others_read);
 }
 
-TEST_F(GamblingTest, RemovingLeavesFoldersAndMissingNamesAlone) {
+TEST_F(FilesTest, RemovingLeavesFoldersAndMissingNamesAlone) {
   writeBytes("a.txt", "x");
   fs::create_directory("folder");
   for (const char* name : {"a.txt", "folder", "missing.txt"}) platform::removeFile(name);

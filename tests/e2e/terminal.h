@@ -1,0 +1,122 @@
+// What the end-to-end tests at a terminal share: the pages as the terminal
+// shows them, and the terminal's modes and the program's state seen from outside.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "e2e/session.h"
+
+namespace pastimes::e2e {
+
+inline const std::string Clear = "\x1b[H\x1b[2J\x1b[3J";
+inline constexpr std::string_view MainMenuPrompt =
+    "6 - Exit Program\r\n======================================\r\nYour choice: ";
+inline constexpr std::string_view SelectionPrompt =
+    "3 - Return to main selection page\r\n======================================\r\nChoice: ";
+inline const std::string SelectionPage = Clear + "The following characters are used in the game:";
+inline const std::string TutorialStart =
+    Clear + "This game is called \"Mastermind\".\r\n\r\nThe computer";
+inline const std::string TutorialEndAndMenu =
+    "You will have to keep guessing until you get the correct sequence of colours.\r\n\r\n"
+    "======================================\r\n"
+    "1 - To start the game now\r\n"
+    "2 - To return to selection page\r\n"
+    "======================================\r\n";
+inline const std::string CreditsMenu =
+    "======================================\n"
+    "1 - Return to main selection page.\n"
+    "2 - Biodata of the creator\n"
+    "3 - Exit program.\n"
+    "======================================\n";
+
+// A text as it arrives through the terminal, which sends each line end as \r\n.
+inline std::string atTerminal(std::string text) {
+  for (std::size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 2)) {
+    text.insert(at, 1, '\r');
+  }
+  return text;
+}
+
+// The terminal's modes seen from the master side. A copy of the master keeps
+// the terminal, and so its modes, after the program has ended.
+class TerminalModes {
+ public:
+  explicit TerminalModes(const Session& program) : fd_(::dup(program.masterFd())) {}
+  ~TerminalModes() { ::close(fd_); }
+  TerminalModes(const TerminalModes&) = delete;
+  TerminalModes& operator=(const TerminalModes&) = delete;
+
+  termios now() const {
+    termios modes{};
+    ::tcgetattr(fd_, &modes);
+    return modes;
+  }
+  // Sets them as another program sharing the terminal would.
+  void set(const termios& modes) const { ::tcsetattr(fd_, TCSANOW, &modes); }
+  pid_t foregroundGroup() const { return ::tcgetpgrp(fd_); }
+
+ private:
+  int fd_;
+};
+
+// Every mode flag and special character alike.
+inline bool sameModes(const termios& a, const termios& b) {
+  return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+         a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
+}
+
+// While a page types: keys one by one, unseen; signals, input and output handling as they were.
+inline void expectKeyMode(const termios& now, const termios& before) {
+  EXPECT_EQ(now.c_lflag, before.c_lflag & ~static_cast<tcflag_t>(ICANON | ECHO));
+  EXPECT_EQ(now.c_iflag, before.c_iflag);
+  EXPECT_EQ(now.c_oflag, before.c_oflag);
+  EXPECT_EQ(now.c_cc[VMIN], 1);
+  EXPECT_EQ(now.c_cc[VTIME], 0);
+}
+
+// How many characters of a page the terminal showed between two places of the
+// output (it sends each line end as two bytes).
+inline std::size_t shownBetween(const std::string& output, std::size_t from, std::size_t to) {
+  const auto span = std::string_view(output).substr(from, to - from);
+  return span.size() - static_cast<std::size_t>(std::ranges::count(span, '\r'));
+}
+
+// Reads output until the condition holds; false if it never does in time.
+inline bool readUntil(Session& program, const std::function<bool()>& condition,
+                      Clock::duration timeout = 3s) {
+  const auto deadline = Clock::now() + timeout;
+  while (!condition()) {
+    if (Clock::now() > deadline) return false;
+    program.readFor(10ms);
+  }
+  return true;
+}
+
+// The process's state letter from /proc: 'T' while it is stopped.
+inline char processState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  const auto end = line.rfind(") ");
+  return end == std::string::npos ? '?' : line[end + 2];
+}
+
+// From the main menu to the first characters of the typed Mastermind tutorial.
+inline void openTutorial(Session& program) {
+  ASSERT_TRUE(program.waitFor(MainMenuPrompt));
+  program.send("2\r");
+  ASSERT_TRUE(program.waitFor(SelectionPrompt));
+  program.send("2\r");
+  ASSERT_TRUE(program.waitFor(Clear + "This game"));
+}
+
+}  // namespace pastimes::e2e
