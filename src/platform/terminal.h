@@ -41,7 +41,8 @@ class ConsoleSession {
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 
  private:
-  bool holdsKeyboard_ = false;
+  // Whether this took the keyboard; a console without one (the tests' fake) takes none.
+  [[maybe_unused]] bool holdsKeyboard_ = false;
 };
 
 // For as long as a page is being typed, key presses at the user's keyboard can
@@ -54,7 +55,7 @@ class KeyWatch {
   KeyWatch& operator=(const KeyWatch&) = delete;
 
  private:
-  bool holdsKeyboard_ = false;
+  [[maybe_unused]] bool holdsKeyboard_ = false;
 };
 
 // Whether a key press is waiting at the user's own keyboard (not standard

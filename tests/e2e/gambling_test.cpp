@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -253,7 +254,11 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
 TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
   constexpr int Players = 40;
   constexpr int KillsEach = 5;
-  const std::uint32_t seed = std::random_device{}();
+  // A fixed seed, so a failure can be replayed (PASTIMES_CRASH_SEED tries another).
+  const char* chosen = std::getenv("PASTIMES_CRASH_SEED");
+  const std::uint32_t seed =
+      chosen != nullptr ? static_cast<std::uint32_t>(std::stoul(chosen)) : 20261222U;
+  SCOPED_TRACE("PASTIMES_CRASH_SEED=" + std::to_string(seed));
   std::vector<KillFigures> figures(Players);
   std::vector<std::thread> players;
   players.reserve(Players);
@@ -275,6 +280,8 @@ TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
             << total.newCash << ", old cash " << total.oldCash << ", no file " << total.absent
             << " (seed " << seed << ")\n";
   EXPECT_EQ(total.kills, Players * KillsEach);
+  // Aimed at the save, some kills must have landed inside one, or nothing was tested.
+  EXPECT_GT(total.midSave, 0);
 }
 
 }  // namespace

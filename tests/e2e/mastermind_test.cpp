@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "e2e/session.h"
+#include "support/colour_count.h"
 
 namespace pastimes::e2e {
 namespace {
@@ -31,18 +32,6 @@ struct Score {
   int wrongPlace = -1;
   bool operator==(const Score&) const = default;
 };
-
-Score countByColours(std::string_view secret, std::string_view guess) {
-  Score score{0, 0};
-  for (std::size_t i = 0; i < 4; ++i) score.rightPlace += secret[i] == guess[i] ? 1 : 0;
-  int common = 0;
-  for (const char colour : Colours) {
-    common += static_cast<int>(
-        std::min(std::ranges::count(secret, colour), std::ranges::count(guess, colour)));
-  }
-  score.wrongPlace = common - score.rightPlace;
-  return score;
-}
 
 std::vector<std::string> allCodes() {
   std::vector<std::string> codes;
@@ -117,8 +106,10 @@ TEST(TerminalSession, MastermindLostThenWonThenExit) {
     ASSERT_GE(score.rightPlace, 0) << "turn " << turn;
     won = score.rightPlace == 4;
     if (won) break;
-    std::erase_if(candidates,
-                  [&](const std::string& code) { return countByColours(code, guess) != score; });
+    std::erase_if(candidates, [&](const std::string& code) {
+      const auto [rightPlace, wrongPlace] = countByColours(code, guess);
+      return Score{rightPlace, wrongPlace} != score;
+    });
     ASSERT_FALSE(candidates.empty());
     guess = candidates.front();
   }

@@ -100,7 +100,7 @@ TEST_F(GamblingTest, TwoSavesOfOneCashDifferOnlyInDecoys) {
   ASSERT_EQ(first.size(), CashSlotCount);
   ASSERT_EQ(second.size(), CashSlotCount);
   EXPECT_NE(first, second);
-  for (const DigitSlot& digit : DigitSlots) EXPECT_EQ(first[digit.slot], second[digit.slot]);
+  for (const std::size_t slot : DigitSlotNumbers) EXPECT_EQ(first[slot], second[slot]);
   for (Cash value : second) {
     EXPECT_GE(value, 0);
     EXPECT_LE(value, 9);
@@ -120,7 +120,7 @@ TEST_F(GamblingTest, DeletingRemovesTheFileAndAMissingOneIsNoMatter) {
 // digit slots, ten-thousands first.
 std::vector<std::string> withDigits(const std::array<std::string, 5>& digits) {
   std::vector<std::string> values(CashSlotCount, "8");
-  for (std::size_t i = 0; i < DigitSlots.size(); ++i) values[DigitSlots[i].slot] = digits[i];
+  for (std::size_t i = 0; i < DigitSlotNumbers.size(); ++i) values[DigitSlotNumbers[i]] = digits[i];
   return values;
 }
 
@@ -197,8 +197,8 @@ TEST_P(CutShortFile, CountsOnlyTheDigitSlotsBeforeTheCut) {
   const std::size_t cut = GetParam();
   const std::array<Cash, 5> digits = {1, 2, 3, 4, 5};
   Cash expected = 0;
-  for (std::size_t i = 0; i < DigitSlots.size(); ++i) {
-    if (DigitSlots[i].slot < cut) expected += digits[i] * DigitSlots[i].placeValue;
+  for (std::size_t i = 0; i < DigitSlotNumbers.size(); ++i) {
+    if (DigitSlotNumbers[i] < cut) expected += digits[i] * PlaceValues[i];
   }
   const std::vector<std::string> shortened(Digits12345.begin(),
                                            Digits12345.begin() + static_cast<std::ptrdiff_t>(cut));
@@ -265,10 +265,12 @@ TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
 
 TEST_F(GamblingTest, SavesLeaveNoTemporaryFilesEvenOneLeftByAKilledRun) {
   const std::string leftOver = SaveFile + "." + std::to_string(::getpid()) + ".tmp";
-  writeBytes(leftOver, "half a file from a run that was killed");
+  // Longer than any save, so a save that did not truncate it would leave its tail.
+  writeBytes(leftOver, std::string(200, '7'));
   seedRandom(4);
   for (Cash cash : {31, 32, 33}) saveCash(cash);
   EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(fileBytes(SaveFile)->size(), 2 * CashSlotCount);  // 21 single digits and blanks
   EXPECT_EQ(loadCash(), 33);
 }
 

@@ -193,8 +193,8 @@ class LostRound : public GamblingTest, public ::testing::WithParamInterface<Loss
 TEST_P(LostRound, BelowZeroEndsAtTheLossLineWhileZeroIsSavedAsUsual) {
   const auto [before, stake, outOfCash] = GetParam();
   saveBeforeTheRound(before);
-  const auto epoch = epochWhere([stake](const RoundDraws& r) {
-    return r.result() == Result::Lost && (stake == 0 || r.stake == stake);
+  const auto epoch = epochWhere([wanted = stake](const RoundDraws& r) {
+    return r.result() == Result::Lost && (wanted == 0 || r.stake == wanted);
   });
   const RoundDraws round = drawsOfRound(epoch);
   fake::reset(epoch);

@@ -8,6 +8,7 @@
 
 #include "shell/console.h"
 #include "shell/random.h"
+#include "support/colour_count.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
@@ -33,19 +34,6 @@ std::string lettersOf(const SecretCode& secret) {
   return letters;
 }
 
-// The usual Mastermind counting, by colour totals rather than by pairing positions.
-GuessScore countByColours(std::string_view secret, std::string_view guess) {
-  GuessScore score;
-  for (std::size_t i = 0; i < 4; ++i) score.rightPlace += secret[i] == guess[i] ? 1 : 0;
-  int common = 0;
-  for (const char colour : Colours) {
-    common += static_cast<int>(
-        std::min(std::ranges::count(secret, colour), std::ranges::count(guess, colour)));
-  }
-  score.wrongPlace = common - score.rightPlace;
-  return score;
-}
-
 TEST(ColourForNumber, NumbersOneToFourAreWhiteYellowBlueRed) {
   EXPECT_EQ(colourForNumber(1), ColourLetter::White);
   EXPECT_EQ(colourForNumber(2), ColourLetter::Yellow);
@@ -69,7 +57,9 @@ TEST(ScoreGuess, AgreesWithTheColourCountEverywhere) {
     for (int g = 0; g < 5 * 5 * 5 * 5; ++g) {
       for (int i = 0, rest = g; i < 4; ++i, rest /= 5) guess[i] = Alphabet[rest % 5];
       const GuessScore score = scoreGuess(secretOf(secret), guessOf(guess));
-      ASSERT_EQ(score, countByColours(secret, guess)) << secret << " against " << guess;
+      const auto [rightPlace, wrongPlace] = countByColours(secret, guess);
+      ASSERT_EQ(score, (GuessScore{.rightPlace = rightPlace, .wrongPlace = wrongPlace}))
+          << secret << " against " << guess;
       ASSERT_LE(score.rightPlace + score.wrongPlace, 4);
       ++pairs;
     }

@@ -36,33 +36,16 @@ void widen(Range& range, std::int32_t value) {
 }
 
 // Over many clock seeds every value stays in its range, every end of every range
-// is reached, and the three draws come in the order kind, then the kind's own two.
-TEST(DrawQuestion, ValuesStayInTheirRangesAndAreDrawnInOrder) {
+// is reached, and a question takes exactly three values of the sequence.
+TEST(DrawQuestion, ValuesStayInTheirRangesAndReachTheirEnds) {
   std::map<QuizKind, Seen> seen;
   for (std::int64_t seed = fake::DefaultEpoch; seed < fake::DefaultEpoch + 30000; ++seed) {
     seedRandom(seed);
-    const std::uint32_t kindDraw = nextRandom();
-    const std::uint32_t firstDraw = nextRandom();
-    const std::uint32_t secondDraw = nextRandom();
+    for (int draw = 0; draw < 3; ++draw) nextRandom();
     const std::uint32_t following = nextRandom();
 
     seedRandom(seed);
     const QuizQuestion question = drawQuestion();
-    ASSERT_EQ(static_cast<std::uint32_t>(question.kind), kindDraw % 3 + 1) << seed;
-    switch (question.kind) {
-      case QuizKind::AgeAfterYears:
-        ASSERT_EQ(question.second, static_cast<std::int32_t>(firstDraw % 49 + 1)) << seed;
-        ASSERT_EQ(question.first, static_cast<std::int32_t>(secondDraw % 50 + 50)) << seed;
-        break;
-      case QuizKind::AgeYearsAgo:
-        ASSERT_EQ(question.second, static_cast<std::int32_t>(firstDraw % 49 + 1)) << seed;
-        ASSERT_EQ(question.first, static_cast<std::int32_t>(secondDraw % 49 + 1)) << seed;
-        break;
-      case QuizKind::FullContainers:
-        ASSERT_EQ(question.first, static_cast<std::int32_t>(firstDraw % 500 + 500)) << seed;
-        ASSERT_EQ(question.second, static_cast<std::int32_t>(secondDraw % 41 + 10)) << seed;
-        break;
-    }
     ASSERT_EQ(nextRandom(), following) << "a question takes exactly three draws; seed " << seed;
     widen(seen[question.kind].first, question.first);
     widen(seen[question.kind].second, question.second);
@@ -77,6 +60,32 @@ TEST(DrawQuestion, ValuesStayInTheirRangesAndAreDrawnInOrder) {
     EXPECT_EQ(drawn.second.highest, ranges.second.highest) << static_cast<int>(kind);
   }
 }
+
+struct KnownDraws {
+  std::int64_t seed;
+  QuizQuestion question;
+};
+
+class DrawOrder : public ::testing::TestWithParam<KnownDraws> {};
+
+// Worked out by hand from std::mt19937's first three values for each seed: the
+// kind from the first, then the years before the age (or the litres before the
+// capacity), so a question whose values were drawn in another order differs.
+TEST_P(DrawOrder, KindFirstThenTheKindsOwnTwoValues) {
+  const auto& [seed, expected] = GetParam();
+  seedRandom(seed);
+  const QuizQuestion question = drawQuestion();
+  EXPECT_EQ(question.kind, expected.kind) << seed;
+  EXPECT_EQ(question.first, expected.first) << seed;
+  EXPECT_EQ(question.second, expected.second) << seed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, DrawOrder,
+                         ::testing::Values(KnownDraws{7, {QuizKind::AgeAfterYears, 71, 7}},
+                                           KnownDraws{42, {QuizKind::AgeAfterYears, 76, 17}},
+                                           KnownDraws{1275728588, {QuizKind::AgeYearsAgo, 25, 43}},
+                                           KnownDraws{1700000000,
+                                                      {QuizKind::FullContainers, 980, 20}}));
 
 struct AnswerCase {
   QuizQuestion question;

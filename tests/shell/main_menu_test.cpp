@@ -64,7 +64,8 @@ TEST_F(ScreenTest, ClockChoices) {
   fake::type("2\n5\n");
   EXPECT_EQ(runClock(), ScreenId::ExitCountdown);
   EXPECT_EQ(runClock(), ScreenId::Clock);
-  EXPECT_TRUE(fake::transcript().ends_with(ClockMenu + "Invalid Selection!\n[500 ms]"));
+  const std::string page = "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu;
+  EXPECT_EQ(fake::transcript(), page + page + "Invalid Selection!\n[500 ms]");
 }
 
 TEST_F(ScreenTest, ClockRedrawnAfterAnInvalidChoiceReadsTheTimeAnew) {
