@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "platform/terminal.h"
 #include "shell/random.h"
 
 namespace pastimes {
@@ -85,20 +86,39 @@ std::string fileText(Cash cash, bool newFile) {
   return text;
 }
 
+// The player is told, once, that nothing is kept, and why; the pages stay as they are.
+void cannotKeepCash(std::string_view problem) {
+  platform::reportOnce("pastimes: cannot keep your cash in " + fileName() + ": " +
+                       std::string(problem));
+}
+
+// Puts the text in the file's place, unless a file is there that cannot be read:
+// it may hold a cash, and it is never replaced.
+void keep(const std::string& text) {
+  const platform::FileRead there = platform::readFile(fileName(), 0);
+  if (there.found == platform::FileRead::Found::Unreadable) {
+    cannotKeepCash(there.problem);
+    return;
+  }
+  if (const auto problem = platform::replaceFile(fileName(), text)) cannotKeepCash(*problem);
+}
+
 }  // namespace
 
 Cash loadCash() {
-  const auto text = platform::readFile(fileName(), MostBytesRead);
-  if (!text) {
-    createCashFile();
-    return StartingCash;
+  const platform::FileRead file = platform::readFile(fileName(), MostBytesRead);
+  switch (file.found) {
+    case platform::FileRead::Found::Content: return cashIn(readSlots(file.content));
+    case platform::FileRead::Found::Unreadable: cannotKeepCash(file.problem); return StartingCash;
+    case platform::FileRead::Found::Nothing: break;
   }
-  return cashIn(readSlots(*text));
+  createCashFile();
+  return StartingCash;
 }
 
-void createCashFile() { platform::replaceFile(fileName(), fileText(StartingCash, true)); }
+void createCashFile() { keep(fileText(StartingCash, true)); }
 
-void saveCash(Cash cash) { platform::replaceFile(fileName(), fileText(cash, false)); }
+void saveCash(Cash cash) { keep(fileText(cash, false)); }
 
 void deleteCashFile() { platform::removeFile(fileName()); }
 

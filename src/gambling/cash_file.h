@@ -28,9 +28,13 @@ inline constexpr std::array<DigitSlot, 5> DigitSlots = {{
     {7, 1},
 }};
 
-// The cash in the save file. A player without a readable file is a new one: the
-// file is created with the starting cash. The generator must be seeded already,
-// since a new file takes decoys from it.
+// The cash in the save file. A player without a file is a new one: the file is
+// created with the starting cash. The generator must be seeded already, since a
+// new file takes decoys from it. A file that is there but cannot be read is
+// played from the starting cash too, and left as it is.
+//
+// Whenever the cash cannot be kept (the file cannot be read, or written, or
+// the folder takes no new file), standard error says so, once in a run.
 //
 // A damaged file is read as far as it holds numbers: reading stops at anything
 // that is not a whole number or does not fit in 64 bits, and every slot not

@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -5,7 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <random>
 #include <string>
+#include <system_error>
 #include <utility>
 
 #include "platform/files.h"
@@ -13,6 +20,17 @@
 
 namespace pastimes::platform {
 namespace {
+
+// What went wrong, as the system words it ("Permission denied").
+std::string problemOf(int error) { return std::generic_category().message(error); }
+
+// Something is under the name that cannot be read, for this reason.
+FileRead unreadable(int error) {
+  FileRead read;
+  read.found = FileRead::Found::Unreadable;
+  read.problem = problemOf(error);
+  return read;
+}
 
 // A temporary file of ours, removed unless it was put in place.
 class TemporaryName {
@@ -31,56 +49,116 @@ class TemporaryName {
   bool kept_ = false;
 };
 
-// The directory that holds the name, for making its new entry durable.
-std::string directoryOf(const std::string& name) {
+// The directory that holds the name, and the name within it.
+std::pair<std::string, std::string> splitName(const std::string& name) {
   const auto slash = name.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return name.substr(0, slash);
+  if (slash == std::string::npos) return {".", name};
+  return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
+}
+
+// Temporary files are named <file>.<process id>.<16 hex digits>.tmp: the id says
+// whose it is, the digits (from the system's entropy) make it unguessable.
+std::string temporaryNameFor(const std::string& name) {
+  std::random_device entropy;
+  std::array<char, 17> digits{};
+  std::snprintf(digits.data(), digits.size(), "%08x%08x", entropy(), entropy());
+  return name + "." + std::to_string(::getpid()) + "." + digits.data() + ".tmp";
+}
+
+bool isDecimal(char c) { return c >= '0' && c <= '9'; }
+bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f'); }
+
+// The process id in the name of a temporary file left beside the file, by this
+// program (<file>.<id>.<16 hex digits>.tmp) or by its earlier versions
+// (<file>.<id>.tmp); 0 for any other name.
+pid_t leftoverOwner(std::string_view entry, std::string_view file) {
+  constexpr std::string_view Suffix = ".tmp";
+  if (entry.size() < file.size() + 2 + Suffix.size() || !entry.starts_with(file) ||
+      entry[file.size()] != '.' || !entry.ends_with(Suffix)) {
+    return 0;
+  }
+  const std::string_view middle =
+      entry.substr(file.size() + 1, entry.size() - file.size() - 1 - Suffix.size());
+  const auto dot = middle.find('.');
+  const std::string_view id = middle.substr(0, dot);
+  if (id.empty() || id.size() > 9 || !std::ranges::all_of(id, isDecimal)) return 0;
+  if (dot != std::string_view::npos) {
+    const std::string_view digits = middle.substr(dot + 1);
+    if (digits.size() != 16 || !std::ranges::all_of(digits, isHex)) return 0;
+  }
+  return static_cast<pid_t>(std::stoi(std::string(id)));
+}
+
+// A process that is gone can no longer be writing its temporary file; ours is
+// not writing one either while it looks. A process that exists but is not ours
+// to signal is alive all the same.
+bool cannotBeWriting(pid_t owner) {
+  return owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+}
+
+// Removes what saves cut short by a killed program left beside the file.
+void removeLeftovers(const std::string& name) {
+  const auto [directory, file] = splitName(name);
+  const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(directory.c_str()), ::closedir);
+  if (!entries) return;
+  while (const dirent* entry = ::readdir(entries.get())) {
+    const pid_t owner = leftoverOwner(entry->d_name, file);
+    if (owner > 0 && cannotBeWriting(owner)) ::unlinkat(::dirfd(entries.get()), entry->d_name, 0);
+  }
 }
 
 }  // namespace
 
-std::optional<std::string> readFile(const std::string& name, std::size_t maxBytes) {
+FileRead readFile(const std::string& name, std::size_t maxBytes) {
   // Non-blocking, so a pipe left under the name cannot hold the program up.
   const posix::FileDescriptor file(
       ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!file.valid()) return std::nullopt;
+  if (!file.valid()) return errno == ENOENT ? FileRead{} : unreadable(errno);
   struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  std::string content;
+  if (::fstat(file.get(), &status) != 0) return unreadable(errno);
+  if (S_ISDIR(status.st_mode)) return unreadable(EISDIR);
+  if (!S_ISREG(status.st_mode)) return {};  // a pipe or a device holds no cash
+  FileRead read;
+  read.found = FileRead::Found::Content;
   std::array<char, 4096> chunk{};
-  while (content.size() < maxBytes) {
-    const std::size_t wanted = std::min(chunk.size(), maxBytes - content.size());
+  while (read.content.size() < maxBytes) {
+    const std::size_t wanted = std::min(chunk.size(), maxBytes - read.content.size());
     const ssize_t count = ::read(file.get(), chunk.data(), wanted);
     if (count < 0) {
       if (errno == EINTR) continue;
-      return std::nullopt;
+      return unreadable(errno);
     }
     if (count == 0) break;
-    content.append(chunk.data(), static_cast<std::size_t>(count));
+    read.content.append(chunk.data(), static_cast<std::size_t>(count));
   }
-  return content;
+  return read;
 }
 
-void replaceFile(const std::string& name, std::string_view content) {
-  // Beside the file, so the rename stays within one file system. The process id
-  // keeps two running programs apart; one left behind by a killed run whose id
-  // comes round again is simply overwritten.
-  std::string temporaryName = name + "." + std::to_string(::getpid()) + ".tmp";
-  posix::FileDescriptor file(
-      ::open(temporaryName.c_str(),
-             O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, 0666));
-  if (!file.valid()) return;
+std::optional<std::string> replaceFile(const std::string& name, std::string_view content) {
+  removeLeftovers(name);
+  // Beside the file, so the rename stays within one file system; created anew,
+  // so nothing already there (a file, a link) is ever written through.
+  posix::FileDescriptor file;
+  std::string temporaryName;
+  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
+    temporaryName = temporaryNameFor(name);
+    file = posix::FileDescriptor(
+        ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+    if (!file.valid() && errno != EEXIST) return problemOf(errno);
+  }
+  if (!file.valid()) return problemOf(EEXIST);
   TemporaryName temporary(std::move(temporaryName));
   // No signal is acted on part-way through: a save runs to its end first.
-  if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) return;
-  if (::rename(temporary.name().c_str(), name.c_str()) != 0) return;
+  if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+    return problemOf(errno);
+  }
+  if (::rename(temporary.name().c_str(), name.c_str()) != 0) return problemOf(errno);
   temporary.keep();
   // The new directory entry must reach the disk too, or a power cut could undo it.
   const posix::FileDescriptor directory(
-      ::open(directoryOf(name).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+      ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) ::fsync(directory.get());
+  return std::nullopt;
 }
 
 void removeFile(const std::string& name) { ::unlink(name.c_str()); }

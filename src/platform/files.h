@@ -9,15 +9,32 @@
 
 namespace pastimes::platform {
 
-// The first maxBytes bytes of a regular file (all of it when shorter); empty when
-// there is no such file or it cannot be read. Never waits on a pipe or device.
-std::optional<std::string> readFile(const std::string& name, std::size_t maxBytes);
+// What reading a file found.
+struct FileRead {
+  enum class Found {
+    Content,     // a regular file, read
+    Nothing,     // nothing worth keeping: no file, or a pipe or device under the name
+    Unreadable,  // something is there that cannot be read; it must not be replaced
+  };
+  Found found = Found::Nothing;
+  std::string content;  // the first bytes of the file, as many as asked for
+  std::string problem;  // why it could not be read, as the system words it
+};
+
+// Reads the first maxBytes bytes of a regular file (all of it when shorter).
+// Never waits on a pipe or device.
+FileRead readFile(const std::string& name, std::size_t maxBytes);
 
 // Puts a file holding exactly content in the name's place in one step, so that a
 // crash at any moment leaves either the old file or the new one whole. Whatever
-// held the name (a file, a symbolic link) is replaced, never written through.
-// When that cannot be done the old file stays as it was and nothing is reported.
-void replaceFile(const std::string& name, std::string_view content);
+// held the name (a file, a symbolic link) is replaced, never written through,
+// and so is nothing else: the new file is written under a name of its own that
+// no other program could have guessed. A save cut short by a killed program
+// leaves that file behind; a later save removes what such programs left.
+// Empty when done; otherwise why it could not be done, as the system words it,
+// and the old file stays as it was.
+[[nodiscard]] std::optional<std::string> replaceFile(const std::string& name,
+                                                     std::string_view content);
 
 // Removes the file; a name that is missing or cannot be removed is left alone.
 void removeFile(const std::string& name);

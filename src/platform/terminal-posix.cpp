@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <string>
 #include <utility>
 
 #include "platform/posix.h"
@@ -108,9 +109,17 @@ bool clearScreen() {
   return writeOutput(clear);
 }
 
-// A closed pipe must show up as a failed write, not kill the program.
+void reportOnce(std::string_view line) {
+  static bool reported = false;  // part of the console: one notice a run
+  if (std::exchange(reported, true)) return;
+  static_cast<void>(posix::writeAll(STDERR_FILENO, std::string(line) + "\n"));
+}
+
+// A closed pipe must show up as a failed write, not kill the program; a file
+// grown past the size limit likewise, so that a save can fail like any other.
 ConsoleSession::ConsoleSession() {
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
+  static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
   posix::answerSignals();
   if (isControllingTerminal(STDIN_FILENO) && inLineMode(STDIN_FILENO)) {
     holdsKeyboard_ = holdTerminal(true);

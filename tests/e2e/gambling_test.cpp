@@ -179,6 +179,9 @@ TEST(EndOfInputAtAGamblingMenu, OutOfCashEndsAtOnceWithTheFileGone) {
   EXPECT_FALSE(fs::exists(outOfCash->workDir() / "Info.txt"));
 }
 
+// A save's temporary file: beside the file, with the saving program's id.
+const std::regex TemporaryName(R"(Info\.txt\.[0-9]+\.[0-9a-f]{16}\.tmp)");
+
 // What one kill found.
 struct KillFigures {
   int kills = 0;
@@ -219,13 +222,14 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
     const ExitInfo end = program.waitExit(5s);
     ASSERT_EQ(end.signal, SIGKILL) << program.output();
 
+    // Temporary files stay where a kill left them: the next save removes them.
     bool leftTemporary = false;
+    const std::string ownTemporary = "Info.txt." + std::to_string(program.pid()) + ".";
     for (const auto& entry : fs::directory_iterator(dir.path())) {
       const std::string name = entry.path().filename();
       if (name == "Info.txt") continue;
-      ASSERT_TRUE(std::regex_match(name, std::regex(R"(Info\.txt\.[0-9]+\.tmp)"))) << name;
-      leftTemporary = true;
-      fs::remove(entry.path());
+      ASSERT_TRUE(std::regex_match(name, TemporaryName)) << name;
+      leftTemporary = leftTemporary || name.starts_with(ownTemporary);
     }
 
     const auto printed = printedCashes(program.output());
@@ -248,6 +252,15 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
     ++figures.kills;
     figures.midSave += leftTemporary ? 1 : 0;
     before = after;
+  }
+
+  // A run that saves clears away what every kill before it left.
+  PipeSession program(dir.path());
+  program.send("4\n1\n1\n1\n");  // a new player after running out saves in the second round
+  program.closeInput();
+  ASSERT_TRUE(program.waitExit(15s).exited) << program.output();
+  for (const auto& entry : fs::directory_iterator(dir.path())) {
+    EXPECT_EQ(entry.path().filename(), "Info.txt");
   }
 }
 

@@ -223,6 +223,30 @@ TEST_F(GamblingTest, ADirectoryNamedLikeTheFileIsAPlayerWhoseCashIsNeverKept) {
   deleteCashFile();
   EXPECT_TRUE(fs::is_directory(SaveFile));
   EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: Is a directory\n");
+}
+
+// A file that cannot be read may hold a cash: it is played from the starting
+// cash but never replaced. (Root reads any file, so a folder stands in for one
+// without read permission; the program itself is tried as another user end to end.)
+TEST_F(GamblingTest, ASaveThatCannotBeReadIsNeverReplaced) {
+  fs::create_directory(SaveFile);
+  writeBytes(SaveFile + "/kept", "2442");
+  seedRandom(5);
+  EXPECT_EQ(loadCash(), StartingCash);
+  saveCash(8290);
+  createCashFile();
+  EXPECT_EQ(fileBytes(SaveFile + "/kept"), "2442");
+  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+}
+
+TEST_F(GamblingTest, AReadableFileWrittenAsUsualTellsNothing) {
+  seedRandom(5);
+  EXPECT_EQ(loadCash(), StartingCash);
+  saveCash(8290);
+  EXPECT_EQ(loadCash(), 8290);
+  deleteCashFile();
+  EXPECT_EQ(fake::errors(), "");
 }
 
 TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
@@ -233,6 +257,9 @@ TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
   EXPECT_EQ(loadCash(), StartingCash);
   deleteCashFile();
   EXPECT_FALSE(fs::exists(SaveFile));
+  // Told once in a run, however many saves fail.
+  EXPECT_EQ(fake::errors(),
+            "pastimes: cannot keep your cash in Info.txt: No such file or directory\n");
 }
 
 TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -9,11 +14,19 @@ namespace pastimes {
 namespace {
 
 namespace fs = std::filesystem;
+using Found = platform::FileRead::Found;
 
 // Each case in a fresh empty working directory of its own.
 class FilesTest : public ::testing::Test {
  protected:
-  const fs::path& scratch() const { return scratch_.path(); }
+  std::vector<std::string> names() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(scratch_.path())) {
+      names.push_back(entry.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 
  private:
   ScratchDir scratch_;
@@ -22,39 +35,91 @@ class FilesTest : public ::testing::Test {
 
 TEST_F(FilesTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
   writeBytes("some.txt", std::string("one\0two\nthree", 13));
-  EXPECT_EQ(platform::readFile("some.txt", 100), std::string("one\0two\nthree", 13));
-  EXPECT_EQ(platform::readFile("some.txt", 5), std::string("one\0t", 5));
+  EXPECT_EQ(platform::readFile("some.txt", 100).content, std::string("one\0two\nthree", 13));
+  EXPECT_EQ(platform::readFile("some.txt", 5).content, std::string("one\0t", 5));
   writeBytes("big.txt", std::string(100'000, 'x'));
-  EXPECT_EQ(platform::readFile("big.txt", 1 << 20), std::string(100'000, 'x'));
+  EXPECT_EQ(platform::readFile("big.txt", 1 << 20).content, std::string(100'000, 'x'));
   writeBytes("empty.txt", "");
-  EXPECT_EQ(platform::readFile("empty.txt", 100), "");
+  const platform::FileRead empty = platform::readFile("empty.txt", 100);
+  EXPECT_EQ(empty.found, Found::Content);
+  EXPECT_EQ(empty.content, "");
 }
 
-TEST_F(FilesTest, ReadingGivesNothingForWhatIsNotARegularFile) {
+// A missing name, a pipe or a device hold nothing worth keeping; a folder is
+// something that cannot be read, and must not be replaced.
+TEST_F(FilesTest, ReadingTellsNothingFromWhatCannotBeRead) {
   fs::create_directory("folder");
   ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  for (const char* name : {"missing.txt", "folder", "pipe", "/dev/zero"}) {
-    EXPECT_EQ(platform::readFile(name, 100), std::nullopt) << name;
+  for (const char* name : {"missing.txt", "pipe", "/dev/zero"}) {
+    EXPECT_EQ(platform::readFile(name, 100).found, Found::Nothing) << name;
   }
+  const platform::FileRead folder = platform::readFile("folder", 100);
+  EXPECT_EQ(folder.found, Found::Unreadable);
+  EXPECT_EQ(folder.problem, "Is a directory");
 }
 
 TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
-  platform::replaceFile("a.txt", "first content that is long");
-  platform::replaceFile("a.txt", "second");
+  EXPECT_EQ(platform::replaceFile("a.txt", "first content that is long"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("a.txt", "second"), std::nullopt);
   EXPECT_EQ(fileBytes("a.txt"), "second");
   fs::create_directory("sub");
-  platform::replaceFile("sub/b.txt", "in a folder");
+  EXPECT_EQ(platform::replaceFile("sub/b.txt", "in a folder"), std::nullopt);
   EXPECT_EQ(fileBytes("sub/b.txt"), "in a folder");
-  EXPECT_EQ(std::distance(fs::directory_iterator(scratch()), fs::directory_iterator()), 2);
+  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "sub"}));
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
 }
 
 TEST_F(FilesTest, ReplacingGivesTheFileTheUsualPermissions) {
   const auto mask = ::umask(022);
-  platform::replaceFile("a.txt", "x");
+  EXPECT_EQ(platform::replaceFile("a.txt", "x"), std::nullopt);
   ::umask(mask);
   EXPECT_EQ(fs::status("a.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                    fs::perms::group_read | fs::perms::others_read);
+}
+
+// Whatever waits under a temporary name this program once used (a hard link or
+// a symbolic link to someone's file) is never written through.
+TEST_F(FilesTest, ReplacingNeverWritesThroughWhatIsThereAlready) {
+  writeBytes("victim", "precious");
+  const std::string oldName = "a.txt." + std::to_string(::getpid()) + ".tmp";
+  fs::create_hard_link("victim", oldName);
+  fs::create_symlink("victim", "a.txt." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
+  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), std::nullopt);
+  EXPECT_EQ(fileBytes("victim"), "precious");
+  EXPECT_EQ(fileBytes("a.txt"), "saved");
+}
+
+// Temporary files of programs that are gone are removed; those of a program
+// still running, and names that are not temporary files, are left alone.
+TEST_F(FilesTest, ReplacingRemovesWhatKilledProgramsLeft) {
+  const std::vector<std::string> leftovers = {
+      "a.txt.999999999.tmp",                   // an earlier version's name
+      "a.txt.999999999.89abcdef01234567.tmp",  // this version's
+      "a.txt." + std::to_string(::getpid()) + ".tmp",
+  };
+  const std::vector<std::string> kept = {
+      "a.txt.1.0123456789abcdef.tmp",  // the first process is always running
+      "a.txt.999999999.0123.tmp",
+      "a.txt.999999999.tmp.old",
+      "a.txt.x.tmp",
+      "b.txt.999999999.tmp",
+      "a.txt.tmp",
+  };
+  for (const auto& name : leftovers) writeBytes(name, std::string(200, '7'));
+  for (const auto& name : kept) writeBytes(name, "someone else's");
+  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), std::nullopt);
+  std::vector<std::string> expected = kept;
+  expected.push_back("a.txt");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names(), expected);
+}
+
+TEST_F(FilesTest, ReplacingThatCannotBeDoneSaysWhyAndLeavesTheOldFile) {
+  fs::create_directory("folder");
+  EXPECT_EQ(platform::replaceFile("folder", "x"), "Is a directory");
+  EXPECT_TRUE(fs::is_directory("folder"));
+  EXPECT_EQ(platform::replaceFile("missing/a.txt", "x"), "No such file or directory");
+  EXPECT_EQ(names(), std::vector<std::string>{"folder"});
 }
 
 TEST_F(FilesTest, RemovingLeavesFoldersAndMissingNamesAlone) {

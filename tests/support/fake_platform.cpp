@@ -21,6 +21,7 @@ struct FakeState {
   ReadMode readMode = ReadMode::LineAtATime;
   std::string transcript;
   std::string output;
+  std::string errors;  // what went to standard error
   std::int64_t epochSeconds = DefaultEpoch;
   std::int64_t elapsedMs = 0;
   bool localTimeUnavailable = false;
@@ -48,6 +49,7 @@ void typePushedLine(std::string_view bytes) {
 void setReadMode(ReadMode mode) { state.readMode = mode; }
 std::string transcript() { return state.transcript; }
 std::string output() { return state.output; }
+std::string errors() { return state.errors; }
 std::int64_t elapsedMs() { return state.elapsedMs; }
 void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
 
@@ -128,6 +130,10 @@ bool writeOutput(std::string_view bytes) {
   state.output += bytes;
   state.elapsedMs += state.writeCostMs;
   return true;
+}
+
+void reportOnce(std::string_view line) {
+  if (state.errors.empty()) state.errors = std::string(line) + "\n";
 }
 
 // A clear shows in the transcript as the form feed a piped session gets.

@@ -35,6 +35,9 @@ std::string transcript();
 // Everything written, without the sleeps.
 std::string output();
 
+// What the program told on standard error.
+std::string errors();
+
 // Virtual milliseconds slept since the last reset.
 std::int64_t elapsedMs();
 
