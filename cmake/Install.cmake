@@ -9,11 +9,6 @@ set(PASTIMES_INSTALL_GAMESDIR "games" CACHE STRING
 set(PASTIMES_PACKAGE_MAINTAINER "The pastimes developers <pastimes@example.org>" CACHE STRING
     "The Debian package's maintainer, as \"Name <e-mail>\"")
 
-# Directories made by the install are 0755 whatever the umask; files get 0644
-# and the program 0755 from install() itself.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
-
 install(TARGETS pastimes RUNTIME DESTINATION "${PASTIMES_INSTALL_GAMESDIR}")
 
 # The manual page and the changelog are installed compressed, as Debian wants
@@ -82,4 +77,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${PASTIMES_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+# install() gives the files 0644 and the program 0755, but directories only the umask allows.
+set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageDirectories.cmake")
+# A source package (`cpack --config CPackSourceConfig.cmake`) is the project, not its builds.
+set(CPACK_SOURCE_GENERATOR TGZ)
+set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/Info\\.txt$")
 include(CPack)
