@@ -1,6 +1,8 @@
 #include "arguments.h"
 
 #include <cstdio>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace pastimes {
