@@ -15,19 +15,27 @@
 namespace pastimes::e2e {
 namespace {
 
-[[noreturn]] void runProgram(const std::filesystem::path& workDir) {
+// The program's name, then its arguments, as execv takes them.
+std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
+  std::vector<char*> argv{const_cast<char*>(PASTIMES_BINARY)};
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  return argv;
+}
+
+[[noreturn]] void runProgram(const std::filesystem::path& workDir, char* const argv[]) {
   if (::chdir(workDir.c_str()) != 0) ::_exit(126);
   // The test runner may ignore signals; the program must start with the defaults.
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) {
     static_cast<void>(std::signal(sig, SIG_DFL));
   }
-  ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+  ::execv(PASTIMES_BINARY, argv);
   ::_exit(127);
 }
 
 // Runs the program as a job-control shell would: in a process group of its own,
 // in the terminal's foreground, then ends the way the program ended.
-[[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir) {
+[[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir, char* const argv[]) {
   const pid_t job = ::fork();
   if (job < 0) ::_exit(126);
   if (job == 0) {
@@ -36,7 +44,7 @@ namespace {
         std::signal(SIGTTOU, SIG_IGN));  // taking the terminal while still in the background
     ::tcsetpgrp(STDIN_FILENO, ::getpid());
     static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
-    runProgram(workDir);
+    runProgram(workDir, argv);
   }
   ::setpgid(job, job);
   int status = 0;
@@ -51,7 +59,10 @@ namespace {
 
 }  // namespace
 
-Session::Session(Console console, std::filesystem::path workDir) {
+Session::Session(Console console, std::filesystem::path workDir,
+                 std::vector<std::string> arguments) {
+  // Made before the fork: the child only execs.
+  const std::vector<char*> argv = argumentVector(arguments);
   if (workDir.empty()) workDir = ownDir_.emplace().path();
   workDir_ = std::move(workDir);
 
@@ -61,8 +72,8 @@ Session::Session(Console console, std::filesystem::path workDir) {
     pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-      if (console == Console::PtyJob) runProgramAsJob(workDir_);
-      runProgram(workDir_);
+      if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data());
+      runProgram(workDir_, argv.data());
     }
     inputFd_ = outputFd_ = master;
     return;
@@ -79,7 +90,7 @@ Session::Session(Console console, std::filesystem::path workDir) {
     ::setsid();  // no controlling terminal: /dev/tty cannot be opened
     ::dup2(toChild[0], STDIN_FILENO);
     ::dup2(fromChild[1], STDOUT_FILENO);
-    runProgram(workDir_);
+    runProgram(workDir_, argv.data());
   }
   ::close(toChild[0]);
   ::close(fromChild[1]);

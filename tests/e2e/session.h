@@ -25,8 +25,9 @@ struct ExitInfo {
   int signal = 0;  // the signal that ended it, if one did
 };
 
-// One run of the program. Its own scratch directory is the working directory
-// unless another is given. The program is killed if still running at the end.
+// One run of the program, with the given arguments. Its own scratch directory
+// is the working directory unless another is given. The program is killed if
+// still running at the end.
 class Session {
  public:
   // PtyJob: under a pseudo-terminal as a job of a small shell that waits for it,
@@ -34,7 +35,8 @@ class Session {
   // cannot be stopped: nobody could continue it). The session then ends as the
   // program did; pid() is the shell's, the terminal's foreground group the program's.
   enum class Console { Pty, Pipes, PtyJob };
-  explicit Session(Console console, std::filesystem::path workDir = {});
+  explicit Session(Console console, std::filesystem::path workDir = {},
+                   std::vector<std::string> arguments = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
