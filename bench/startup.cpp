@@ -1,10 +1,15 @@
 // Start-up cost and idle cost of the program, run by hand:
 //   cmake --build --preset default --target bench_startup && build/default/bench/bench_startup
 // 1. Wall time and peak resident memory from start to the main menu and out
-//    again at end of input (`pastimes < /dev/null`), over many runs.
+//    again at end of input, over many runs: with input and output on
+//    /dev/null (`pastimes < /dev/null > /dev/null`), and at a pseudo-terminal,
+//    where the first clear reads the terminal's description and the program
+//    takes the terminal's keys.
 // 2. CPU time over a scripted session that mostly pauses (invalid choices, the
 //    clock, the closing countdown): it should be near zero, as nothing spins.
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -59,6 +64,37 @@ Run runOnce(const char* input) {
   return {wallMs, toMs(usage.ru_utime) + toMs(usage.ru_stime), usage.ru_maxrss};
 }
 
+// Runs the program at a pseudo-terminal of its own until the main menu's prompt,
+// then ends its input with Ctrl-D.
+Run runAtTerminal() {
+  int master = -1;
+  const auto start = Clock::now();
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  if (pid == 0) {
+    ::setenv("TERM", "xterm", 1);
+    ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+    ::_exit(127);
+  }
+  std::string seen;
+  char chunk[4096];
+  while (seen.find("Your choice: ") == std::string::npos) {
+    pollfd watch{.fd = master, .events = POLLIN, .revents = 0};
+    if (::poll(&watch, 1, 5000) <= 0) break;
+    const ssize_t count = ::read(master, chunk, sizeof chunk);
+    if (count <= 0) break;
+    seen.append(chunk, static_cast<std::size_t>(count));
+  }
+  if (::write(master, "\x04", 1) != 1) std::perror("write");
+  while (::read(master, chunk, sizeof chunk) > 0) {
+  }
+  int status = 0;
+  rusage usage{};
+  ::wait4(pid, &status, 0, &usage);
+  ::close(master);
+  const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+  return {wallMs, toMs(usage.ru_utime) + toMs(usage.ru_stime), usage.ru_maxrss};
+}
+
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
@@ -80,6 +116,19 @@ int main() {
               *std::max_element(wall.begin(), wall.end()));
   std::printf("  peak resident memory %.2f MB (target under 4 MB)\n",
               static_cast<double>(peakKb) / 1024.0);
+
+  std::vector<double> terminalWall;
+  long terminalPeakKb = 0;
+  for (int i = 0; i < Runs; ++i) {
+    const Run run = runAtTerminal();
+    terminalWall.push_back(run.wallMs);
+    terminalPeakKb = std::max(terminalPeakKb, run.peakKb);
+  }
+  std::printf("the same at a pseudo-terminal (TERM=xterm), %d runs:\n", Runs);
+  std::printf("  wall time median %.3f ms, worst %.3f ms (target under 5 ms)\n",
+              median(terminalWall), *std::max_element(terminalWall.begin(), terminalWall.end()));
+  std::printf("  peak resident memory %.2f MB (target under 4 MB)\n",
+              static_cast<double>(terminalPeakKb) / 1024.0);
 
   // Clock, two invalid choices on it, back to the menu, one invalid choice, exit.
   const Run session = runOnce("1\nx\nx\n1\n0\n6\n");

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -67,6 +68,12 @@ bool waitForInput(int fd);
 // program's modes are taken again by reapplyTerminalModes (after a stop).
 void restoreTerminalModes();
 void reapplyTerminalModes();
+
+// What clears the screen of the terminal named by TERM, from its description:
+// its clear, then its erase of the scrollback where it has one. Empty for a
+// terminal that cannot clear; the usual ANSI sequence for a terminal the
+// database does not know, or no TERM at all.
+std::string terminalClear();
 
 // One line read from the terminal while it shows the program each key, edited
 // as the terminal's own line mode (described by ownModes) would edit it, with

@@ -103,10 +103,12 @@ bool writeOutput(std::string_view bytes) {
   return posix::writeAll(STDOUT_FILENO, bytes, posix::actOnRecordedSignals);
 }
 
+// A terminal is cleared as its description says, read once at the first clear;
+// a file, or a terminal that cannot clear, gets a form feed to mark the page.
 bool clearScreen() {
-  // Cursor home, erase the window, erase the scrollback.
-  const std::string_view clear = ::isatty(STDOUT_FILENO) == 1 ? "\x1b[H\x1b[2J\x1b[3J" : "\f";
-  return writeOutput(clear);
+  if (::isatty(STDOUT_FILENO) != 1) return writeOutput("\f");
+  static const std::string clear = posix::terminalClear();
+  return writeOutput(clear.empty() ? "\f" : clear);
 }
 
 void reportOnce(std::string_view line) {

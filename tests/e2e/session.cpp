@@ -29,6 +29,15 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) {
     static_cast<void>(std::signal(sig, SIG_DFL));
   }
+  // The same terminal whatever terminal runs the tests: how a page is cleared depends on it.
+  const char* chosen = std::getenv("PASTIMES_E2E_TERM");
+  if (chosen == nullptr) {
+    ::setenv("TERM", "xterm", 1);
+  } else if (*chosen == '\0') {
+    ::unsetenv("TERM");
+  } else {
+    ::setenv("TERM", chosen, 1);
+  }
   ::execv(PASTIMES_BINARY, argv);
   ::_exit(127);
 }

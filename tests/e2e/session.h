@@ -27,7 +27,8 @@ struct ExitInfo {
 
 // One run of the program, with the given arguments. Its own scratch directory
 // is the working directory unless another is given. The program is killed if
-// still running at the end.
+// still running at the end. It runs with TERM=xterm, whatever terminal runs the
+// tests, unless PASTIMES_E2E_TERM names another (empty: no TERM at all).
 class Session {
  public:
   // PtyJob: under a pseudo-terminal as a job of a small shell that waits for it,

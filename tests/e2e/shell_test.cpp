@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "e2e/session.h"
@@ -38,6 +40,38 @@ TEST(TerminalSession, MainMenuToClockToExitWithTheCountdownsTiming) {
   EXPECT_NEAR(msBetween(two, one), 1000, 250);
   EXPECT_NEAR(msBetween(one, ended), 1000, 400);
 }
+
+struct ClearCase {
+  const char* name;
+  const char* term;  // empty: no TERM at all
+  std::string_view clear;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class ClearAtATerminal : public ::testing::TestWithParam<ClearCase> {};
+
+// As clear(1) clears: the terminal's own clear and its erase of the scrollback.
+TEST_P(ClearAtATerminal, IsWhatTheTerminalsDescriptionSays) {
+  const ClearCase& c = GetParam();
+  ASSERT_EQ(::setenv("PASTIMES_E2E_TERM", c.term, 1), 0);
+  PtySession program;
+  ::unsetenv("PASTIMES_E2E_TERM");
+  ASSERT_TRUE(program.waitFor(MenuPrompt));
+  EXPECT_TRUE(program.output().starts_with(std::string(c.clear) + "======")) << program.output();
+  program.closeInput();
+  EXPECT_EQ(program.waitExit().status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Terminals, ClearAtATerminal,
+    ::testing::Values(ClearCase{"Xterm", "xterm", "\x1b[H\x1b[2J\x1b[3J"},
+                      ClearCase{"Screen", "screen", "\x1b[H\x1b[J"},
+                      ClearCase{"DumbGetsAFormFeed", "dumb", "\f"},
+                      ClearCase{"UnknownGetsTheUsualSequence", "no-such-terminal",
+                                "\x1b[H\x1b[2J\x1b[3J"},
+                      ClearCase{"NoTermGetsTheUsualSequence", "", "\x1b[H\x1b[2J\x1b[3J"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalSession, EndOfInputEndsAtOnceWithStatusZero) {
   PtySession program;

@@ -1,0 +1,59 @@
+// How the terminal clears its screen, as clear(1) does it: from the terminal's
+// own description in the terminfo database. Kept apart, as <term.h> defines
+// many short macros.
+#include <term.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/posix.h"
+
+namespace pastimes::platform::posix {
+namespace {
+
+// Cursor home, erase the window, erase the scrollback: what xterm and its
+// kind describe, and what a terminal the database does not know is sent.
+constexpr std::string_view UsualClear = "\x1b[H\x1b[2J\x1b[3J";
+
+// tigetstr's answer when the terminal lacks the capability, or it is no string.
+bool present(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// The capability without its padding ("$<5>"), which only slow hardware needed.
+std::string withoutPadding(std::string_view capability) {
+  std::string text;
+  for (std::size_t at = 0; at < capability.size(); ++at) {
+    const auto close = capability.find('>', at);
+    if (capability.substr(at, 2) == "$<" && close != std::string_view::npos) {
+      at = close;
+    } else {
+      text += capability[at];
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string terminalClear() {
+  int found = 0;
+  // 0 is success; found is 1 for a terminal the database describes.
+  if (::setupterm(nullptr, STDOUT_FILENO, &found) != 0 || found != 1) {
+    return std::string(UsualClear);
+  }
+  std::string clear;
+  const char* screen = ::tigetstr("clear");
+  if (present(screen)) {
+    clear = withoutPadding(screen);
+    // Then the scrollback, where the terminal can erase it.
+    if (const char* scrollback = ::tigetstr("E3"); present(scrollback)) {
+      clear += withoutPadding(scrollback);
+    }
+  }
+  ::del_curterm(cur_term);  // nothing else is read from the description
+  return clear;
+}
+
+}  // namespace pastimes::platform::posix
