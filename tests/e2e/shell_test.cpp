@@ -63,15 +63,15 @@ TEST_P(ClearAtATerminal, IsWhatTheTerminalsDescriptionSays) {
   EXPECT_EQ(program.waitExit().status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Terminals, ClearAtATerminal,
-    ::testing::Values(ClearCase{"Xterm", "xterm", "\x1b[H\x1b[2J\x1b[3J"},
-                      ClearCase{"Screen", "screen", "\x1b[H\x1b[J"},
-                      ClearCase{"DumbGetsAFormFeed", "dumb", "\f"},
-                      ClearCase{"UnknownGetsTheUsualSequence", "no-such-terminal",
-                                "\x1b[H\x1b[2J\x1b[3J"},
-                      ClearCase{"NoTermGetsTheUsualSequence", "", "\x1b[H\x1b[2J\x1b[3J"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Terminals, ClearAtATerminal,
+                         ::testing::Values(ClearCase{"Xterm", "xterm", "\x1b[H\x1b[2J\x1b[3J"},
+                                           ClearCase{"Screen", "screen", "\x1b[H\x1b[J"},
+                                           ClearCase{"DumbGetsAFormFeed", "dumb", "\f"},
+                                           ClearCase{"UnknownGetsTheUsualSequence",
+                                                     "no-such-terminal", "\x1b[H\x1b[2J\x1b[3J"},
+                                           ClearCase{"NoTermGetsTheUsualSequence", "",
+                                                     "\x1b[H\x1b[2J\x1b[3J"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TerminalSession, EndOfInputEndsAtOnceWithStatusZero) {
   PtySession program;
