@@ -55,16 +55,17 @@ void PrintTo(const ArgumentsCase& given, std::ostream* out) { *out << given.name
 
 class CommandLine : public ::testing::TestWithParam<ArgumentsCase> {};
 
-TEST_P(CommandLine, IsAnsweredAsExpected) {
+// The command line is answered as expected.
+TEST_P(CommandLine, Reply) {
   const auto& given = GetParam();
   EXPECT_EQ(replyToArguments(given.arguments), given.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Arguments, CommandLine,
+    Args, CommandLine,
     ::testing::Values(
-        ArgumentsCase{"NoneStartsTheGame", {}, std::nullopt},
-        ArgumentsCase{"Help", {"--help"}, Help}, ArgumentsCase{"Version", {"--version"}, Version},
+        ArgumentsCase{"NoneStartsGame", {}, std::nullopt}, ArgumentsCase{"Help", {"--help"}, Help},
+        ArgumentsCase{"Version", {"--version"}, Version},
         // Only the two long options exist: no short forms, abbreviations or other cases.
         ArgumentsCase{"UnknownOption", {"-x"}, misuse("-x")},
         ArgumentsCase{"ShortHelp", {"-h"}, misuse("-h")},
@@ -72,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"LongerThanHelp", {"--helpme"}, misuse("--helpme")},
         ArgumentsCase{"CapitalVersion", {"--VERSION"}, misuse("--VERSION")},
         ArgumentsCase{"Word", {"foo"}, misuse("foo")},
-        ArgumentsCase{"HelpWithoutDashes", {"help"}, misuse("help")},
+        ArgumentsCase{"HelpNoDashes", {"help"}, misuse("help")},
         ArgumentsCase{"EndOfOptions", {"--"}, misuse("--")},
         ArgumentsCase{"EmptyArgument", {""}, misuse("")},
         // Two arguments: the first one that does not fit is named.
@@ -86,11 +87,12 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentsCase{"EscapeSequence", {"\x1b[2J"}, misuse("\\033[2J")},
         ArgumentsCase{"TabAndDelete", {"a\tb\x7f"}, misuse("a\\011b\\177")},
         ArgumentsCase{"Backslash", {"a\\b"}, misuse("a\\134b")},
-        ArgumentsCase{"LettersBeyondAscii", {"caf\xc3\xa9"}, misuse("caf\xc3\xa9")}),
+        ArgumentsCase{"NonAsciiLetters", {"caf\xc3\xa9"}, misuse("caf\xc3\xa9")}),
     [](const ::testing::TestParamInfo<ArgumentsCase>& info) { return info.param.name; });
 
-// As main() has them: the program's name first, and on some systems no name at all.
-TEST(MainArguments, TheProgramsNameIsNotAnArgument) {
+// The program's name is not an argument. As main() has them: the program's name
+// first, and on some systems no name at all.
+TEST(MainArguments, NameIsNotAnArgument) {
   const std::vector<const char*> alone = {"pastimes", nullptr};
   EXPECT_EQ(replyToArguments(1, alone.data()), std::nullopt);
   const std::vector<const char*> asking = {"/usr/games/pastimes", "--version", nullptr};

@@ -10,11 +10,14 @@
 #include "credits/screens.h"
 #include "shell/text.h"
 #include "shell/typewriter.h"
+#include "support/case_name.h"
 #include "support/screen_test.h"
 #include "support/typed_pages.h"
 
 namespace pastimes {
 namespace {
+
+using CreditsPages = ScreenTest;
 
 const std::string BiodataPage = fillIn(
     "\f"
@@ -56,9 +59,9 @@ void PrintTo(const CreditsChoiceCase& choice, std::ostream* out) {
 class CreditsChoice : public ScreenTest,
                       public ::testing::WithParamInterface<std::tuple<Twin, CreditsChoiceCase>> {};
 
-// A wrong choice comes back to the same twin, so under the typed credits it types
-// them all over again.
-TEST_P(CreditsChoice, LeadsOnOrRedrawsTheSameTwin) {
+// A choice on the credits leads on, or redraws the same twin: a wrong choice comes
+// back to the same twin, so under the typed credits it types them all over again.
+TEST_P(CreditsChoice, Leads) {
   const auto& [twin, choice] = GetParam();
   fake::type(choice.typed);
   const ScreenId self = twin == Twin::Typed ? ScreenId::CreditsTyped : ScreenId::CreditsFull;
@@ -76,7 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          CreditsChoiceCase{"3\n", ScreenId::ExitCountdown, false},
                                          CreditsChoiceCase{"0\n", {}, true},
                                          CreditsChoiceCase{"4\n", {}, true},
-                                         CreditsChoiceCase{"back\n", {}, true})));
+                                         CreditsChoiceCase{"back\n", {}, true})),
+    [](const auto& info) {
+      const char* const twin = std::get<0>(info.param) == Twin::Typed ? "Typed_" : "Full_";
+      return twin + caseName(std::get<1>(info.param).typed);
+    });
 
 struct BiodataChoiceCase {
   std::string typed;
@@ -90,7 +97,8 @@ void PrintTo(const BiodataChoiceCase& choice, std::ostream* out) {
 
 class BiodataChoice : public ScreenTest, public ::testing::WithParamInterface<BiodataChoiceCase> {};
 
-TEST_P(BiodataChoice, LeadsOnOrClearsAndRedraws) {
+// A choice on the biodata leads on, or clears the screen and redraws it.
+TEST_P(BiodataChoice, LeadsOrRedraws) {
   fake::type(GetParam().typed);
   EXPECT_EQ(runCreatorBiodata(), GetParam().next);
   EXPECT_EQ(fake::transcript(), BiodataPage + (GetParam().invalid ? Invalid : ""));
@@ -103,10 +111,12 @@ INSTANTIATE_TEST_SUITE_P(Menu, BiodataChoice,
                                            BiodataChoiceCase{"0\n", ScreenId::CreatorBiodata, true},
                                            BiodataChoiceCase{"5\n", ScreenId::CreatorBiodata, true},
                                            BiodataChoiceCase{"x\n", ScreenId::CreatorBiodata,
-                                                             true}));
+                                                             true}),
+                         [](const auto& info) { return caseName(info.param.typed); });
 
-// Reached from the full twin, "1 - Back." still leads to the credits typed anew.
-TEST_F(ScreenTest, BackFromTheBiodataAlwaysTypesTheCreditsAgain) {
+// Back from the biodata always types the credits again: reached from the full
+// twin, "1 - Back." still leads to the credits typed anew.
+TEST_F(CreditsPages, BackTypesCreditsAgain) {
   fake::type("2\n1\n1\n");
   EXPECT_EQ(runCreditsFull(), ScreenId::CreatorBiodata);
   EXPECT_EQ(runCreatorBiodata(), ScreenId::CreditsTyped);
@@ -115,9 +125,10 @@ TEST_F(ScreenTest, BackFromTheBiodataAlwaysTypesTheCreditsAgain) {
                                     pageAs(Twin::Typed, Credits) + CreditsMenu);
 }
 
-// After a wrong choice the typing starts again from the first character, and a key
-// pressed then hands over to the full twin, where it selects.
-TEST_F(ScreenTest, WrongChoiceRetypesTheCreditsWhichAKeyCutsShort) {
+// A wrong choice retypes the credits, which a key cuts short: after a wrong choice
+// the typing starts again from the first character, and a key pressed then hands
+// over to the full twin, where it selects.
+TEST_F(CreditsPages, RetypingCutShortByKey) {
   fake::type("9\n");
   EXPECT_EQ(runCreditsTyped(), ScreenId::CreditsTyped);
   const std::int64_t retypingStarts = fake::elapsedMs();
@@ -130,9 +141,10 @@ TEST_F(ScreenTest, WrongChoiceRetypesTheCreditsWhichAKeyCutsShort) {
                                     fake::wholePage(Credits) + CreditsMenu);
 }
 
-// The build's particulars fill the page's frame: two lines and an empty line of
-// authorship, one line and an empty line of rights.
-TEST(CreditsParticulars, AuthorshipAndRightsHaveTheirLineLayout) {
+// Authorship and rights have their line layout: the build's particulars fill the
+// page's frame, two lines and an empty line of authorship, one line and an empty
+// line of rights.
+TEST(Particulars, AuthorshipAndRightsLines) {
   const std::string authorship(particulars::Authorship);
   const std::string rights(particulars::Rights);
   EXPECT_TRUE(authorship.ends_with("\n\n"));

@@ -14,6 +14,8 @@
 namespace pastimes {
 namespace {
 
+using Dispatch = ScreenTest;
+
 const std::string Countdown =
     "Program closing in...\n[200 ms]3...\n[1000 ms]2...\n[1000 ms]1...\n[1000 ms]";
 
@@ -32,15 +34,16 @@ struct FirstDrawn {
 
 void PrintTo(const FirstDrawn& screen, std::ostream* out) { *out << screen.name; }
 
-class EveryScreen : public ScreenTest, public ::testing::WithParamInterface<FirstDrawn> {
+class Screen : public ScreenTest, public ::testing::WithParamInterface<FirstDrawn> {
  protected:
   ScratchDir scratch_;  // the gambling screens make their save file here
   WorkingDirectory inScratch_{scratch_.path()};
 };
 
-// Each screen id runs its own procedure: with input ended at once, what it draws
-// first tells them apart, so any two rows swapped in the table fail here.
-TEST_P(EveryScreen, DrawsItsOwnPageFirst) {
+// Every screen draws its own page first. Each screen id runs its own procedure:
+// with input ended at once, what it draws first tells them apart, so any two
+// rows swapped in the table fail here.
+TEST_P(Screen, OwnPage) {
   try {
     runScreen(GetParam().id, allScreens());  // a dice round reads nothing and ends
   } catch (const InputEnded&) {
@@ -49,7 +52,7 @@ TEST_P(EveryScreen, DrawsItsOwnPageFirst) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Table, EveryScreen,
+    Table, Screen,
     ::testing::Values(
         FirstDrawn{ScreenId::MainMenu, "MainMenu", "\f" + MainMenuPage},
         FirstDrawn{ScreenId::Clock, "Clock", "\fThe time now is:\n"},
@@ -57,11 +60,11 @@ INSTANTIATE_TEST_SUITE_P(
                    "\fThe following characters are used in the game:\n"},
         FirstDrawn{ScreenId::MastermindGame, "MastermindGame",
                    "\fFour colours had been chosen by the computer"},
-        FirstDrawn{ScreenId::MastermindAfterGame, "MastermindAfterGame",
+        FirstDrawn{ScreenId::MastermindAfterGame, "AfterGame",
                    "\f======================================\n1 - Play again\n"},
-        FirstDrawn{ScreenId::MastermindTutorialTyped, "MastermindTutorialTyped",
+        FirstDrawn{ScreenId::MastermindTutorialTyped, "TutorialTyped",
                    "\f" + typed("This game is called")},
-        FirstDrawn{ScreenId::MastermindTutorialFull, "MastermindTutorialFull",
+        FirstDrawn{ScreenId::MastermindTutorialFull, "TutorialFull",
                    "\fThis game is called \"Mastermind\".\n\nThe computer"},
         FirstDrawn{ScreenId::Quiz, "Quiz",
                    "\f==========================================\nInput '1' to return"},
@@ -72,9 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
                    "=================================\n1 - To play again.\n"},
         FirstDrawn{ScreenId::CashCheck, "CashCheck", "\f\nYour current cash is 10000\n"},
         FirstDrawn{ScreenId::OutOfCash, "OutOfCash", "[500 ms]You've run out of cash.\n"},
-        FirstDrawn{ScreenId::GamblingIntroTyped, "GamblingIntroTyped",
+        FirstDrawn{ScreenId::GamblingIntroTyped, "IntroTyped",
                    "\f" + typed("This game is a gambling")},
-        FirstDrawn{ScreenId::GamblingIntroFull, "GamblingIntroFull",
+        FirstDrawn{ScreenId::GamblingIntroFull, "IntroFull",
                    "\fThis game is a gambling game, and it depends 100% on your luck.\n\nYou"},
         FirstDrawn{ScreenId::CreditsTyped, "CreditsTyped",
                    "\f" + typed(particulars::Authorship.substr(0, 12))},
@@ -84,20 +87,22 @@ INSTANTIATE_TEST_SUITE_P(
                    "\fName\t\t:\t" + std::string(particulars::CreatorName) + ".\n"}),
     [](const auto& info) { return info.param.name; });
 
-// The countdown is nobody's row: the loop runs it, once, when a screen names it.
-TEST_F(ScreenTest, TheCountdownIsRunByTheLoopAlone) {
+// The countdown is run by the loop alone. It is nobody's row: the loop runs it,
+// once, when a screen names it.
+TEST_F(Dispatch, LoopAloneRunsCountdown) {
   EXPECT_THROW(runScreen(ScreenId::ExitCountdown, allScreens()), std::logic_error);
   runScreens(ScreenId::ExitCountdown);
   EXPECT_EQ(fake::transcript(), Countdown);
 }
 
-TEST_F(ScreenTest, ExitFromTheMainMenuCountsDownUnderTheMenu) {
+// Exit from the main menu counts down under the menu.
+TEST_F(Dispatch, ExitCountsDownUnderMenu) {
   fake::type("6\n");
   runScreens(ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), "\f" + MainMenuPage + Countdown);
 }
 
-TEST_F(ScreenTest, MainMenuToClockToExit) {
+TEST_F(Dispatch, MainMenuToClockToExit) {
   fake::type("1\n2\n");
   runScreens(ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), "\f" + MainMenuPage +
@@ -110,22 +115,25 @@ TEST_F(ScreenTest, MainMenuToClockToExit) {
                                     Countdown);
 }
 
-TEST_F(ScreenTest, EndOfInputEndsAtOnceWithOneLineEnd) {
+// The end of input ends at once, with one line end.
+TEST_F(Dispatch, EndOfInputOneLineEnd) {
   runScreens(ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), "\f" + MainMenuPage + "\n");
   EXPECT_EQ(fake::elapsedMs(), 0);
 }
 
-TEST_F(ScreenTest, EndOfInputAfterAnInvalidChoiceEndsWithoutRedrawingForever) {
+// The end of input after an invalid choice ends without redrawing forever.
+TEST_F(Dispatch, EndOfInputAfterInvalid) {
   fake::type("9");
   runScreens(ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(),
             "\f" + MainMenuPage + "Invalid Selection!\n[500 ms]\f" + MainMenuPage + "\n");
 }
 
-// The second number on a line never counts as the next page's choice, while a
-// whole line typed during the invalid pause does.
-TEST_F(ScreenTest, OneOneSelectsOnceAndALineTypedDuringThePauseIsTaken) {
+// One choice per line: "1 2" selects once and a line typed during the pause is
+// taken. The second number on a line never counts as the next page's choice,
+// while a whole line typed during the invalid pause does.
+TEST_F(Dispatch, OneChoicePerLine) {
   fake::setReadMode(fake::ReadMode::AllAtOnce);
   fake::type("9\n1 2\n1\n6\n");
   EXPECT_EQ(runScreen(ScreenId::MainMenu, allScreens()), ScreenId::MainMenu);

@@ -47,7 +47,7 @@ const PageCase Tutorial_{"Tutorial",
                          48030,
                          '2',
                          ScreenId::MastermindMenu};
-const PageCase Introduction_{"Introduction",
+const PageCase Introduction_{"Intro",
                              Introduction,
                              runGamblingIntroTyped,
                              runGamblingIntroFull,
@@ -68,8 +68,9 @@ const PageCase Credits_{"Credits",
 
 class TypedPage : public ScreenTest, public ::testing::WithParamInterface<PageCase> {};
 
-// 947 tutorial and 895 introduction characters at 40 ms, plus their pauses.
-TEST_P(TypedPage, IsTypedAtItsPaceThenShowsItsMenu) {
+// The page is typed at its pace, then shows its menu: 947 tutorial and 895
+// introduction characters at 40 ms, plus their pauses.
+TEST_P(TypedPage, TypedAtPace) {
   const PageCase& page = GetParam();
   fake::type(std::string(1, page.choice) + "\n");
   EXPECT_EQ(page.typed(), page.chosen);
@@ -78,14 +79,16 @@ TEST_P(TypedPage, IsTypedAtItsPaceThenShowsItsMenu) {
   EXPECT_EQ(fake::elapsedMs(), page.nominalMs);
 }
 
-TEST_P(TypedPage, FullTwinShowsEveryParagraphAtOnce) {
+// The full twin shows every paragraph at once.
+TEST_P(TypedPage, FullAtOnce) {
   const PageCase& page = GetParam();
   fake::type(std::string(1, page.choice) + "\n");
   EXPECT_EQ(page.full(), page.chosen);
   EXPECT_EQ(fake::transcript(), "\f" + fake::wholePage(page.paragraphs) + page.menu);
 }
 
-TEST_P(TypedPage, AKeyWaitingBeforeThePageLeadsStraightToTheFullTwinWhereItSelects) {
+// A key waiting before the page leads straight to the full twin, where it selects.
+TEST_P(TypedPage, KeyBeforePage) {
   const PageCase& page = GetParam();
   fake::pressKey(page.choice);
   fake::type("\n");
@@ -94,8 +97,9 @@ TEST_P(TypedPage, AKeyWaitingBeforeThePageLeadsStraightToTheFullTwinWhereItSelec
   EXPECT_EQ(fake::transcript(), "\f\f" + fake::wholePage(page.paragraphs) + page.menu);
 }
 
-// The last pause is not watched: the menu comes, and the key starts its line.
-TEST_P(TypedPage, AKeyInTheLastPauseStartsTheMenusLine) {
+// A key in the last pause starts the menu's line: the last pause is not watched,
+// the menu comes, and the key starts its line.
+TEST_P(TypedPage, KeyLastPause) {
   const PageCase& page = GetParam();
   fake::pressKey(page.choice, fake::typedStartMs(page.paragraphs, page.paragraphs.size()) - 1);
   fake::type("\n");
@@ -117,11 +121,12 @@ struct InterruptCase {
 
 void PrintTo(const InterruptCase& moment, std::ostream* out) { *out << moment.label; }
 
-class TypedPageInterrupted : public ScreenTest,
-                             public ::testing::WithParamInterface<InterruptCase> {};
+// A typed page cut short by a key.
+class CutShort : public ScreenTest, public ::testing::WithParamInterface<InterruptCase> {};
 
-// The key is noticed before the next character or whole item, never in a pause.
-TEST_P(TypedPageInterrupted, StopsThereAndTheFullTwinFollowsAtOnce) {
+// The page stops there, and the full twin follows at once. The key is noticed
+// before the next character or whole item, never in a pause.
+TEST_P(CutShort, Stops) {
   const InterruptCase& moment = GetParam();
   const PageCase& page = *moment.page;
   fake::pressKey(page.choice, moment.keyAtMs);
@@ -135,18 +140,21 @@ TEST_P(TypedPageInterrupted, StopsThereAndTheFullTwinFollowsAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Moments, TypedPageInterrupted,
-    ::testing::Values(InterruptCase{"TutorialWhileItemSixIsOnScreen", &Tutorial_,
-                                    fake::typedStartMs(Tutorial, 5) + 100, 6, 0},
-                      InterruptCase{"TutorialDuringTheTwentiethCharacterOfItemTen", &Tutorial_,
-                                    fake::typedStartMs(Tutorial, 9) + 19 * fake::CharacterMs + 10,
-                                    9, 20},
-                      InterruptCase{"IntroductionDuringItemFour", &Introduction_,
-                                    fake::typedStartMs(Introduction, 3) + 2010, 3, 51},
-                      InterruptCase{"IntroductionInThePauseAfterItemEight", &Introduction_,
-                                    fake::typedStartMs(Introduction, 8) - 300, 8, 0},
-                      InterruptCase{"CreditsOnTheMomentOfItsSecondCharacter", &Credits_,
-                                    fake::CharacterMs, 0, 1}),
+    At, CutShort,
+    ::testing::Values(
+        // The tutorial while item six is on screen.
+        InterruptCase{"TutorialItem6", &Tutorial_, fake::typedStartMs(Tutorial, 5) + 100, 6, 0},
+        // The tutorial during the twentieth character of item ten.
+        InterruptCase{"TutorialItem10Ch20", &Tutorial_,
+                      fake::typedStartMs(Tutorial, 9) + 19 * fake::CharacterMs + 10, 9, 20},
+        // The introduction during item four.
+        InterruptCase{"IntroItem4", &Introduction_, fake::typedStartMs(Introduction, 3) + 2010, 3,
+                      51},
+        // The introduction in the pause after item eight.
+        InterruptCase{"IntroPause8", &Introduction_, fake::typedStartMs(Introduction, 8) - 300, 8,
+                      0},
+        // The credits on the moment of their second character.
+        InterruptCase{"CreditsCh2", &Credits_, fake::CharacterMs, 0, 1}),
     [](const auto& info) { return info.param.label; });
 
 }  // namespace

@@ -14,7 +14,8 @@ const std::string UsageLines =
     "Usage: pastimes\n"
     "       pastimes --help | --version\n";
 
-TEST(CommandLine, HelpIsTheUsageAndMoreOnStandardOutput) {
+// Help is the usage and more, on standard output.
+TEST(CommandLine, HelpOnStandardOutput) {
   Session program(Session::Console::Pipes, {}, {"--help"});
   const ExitInfo end = program.waitExit(3s);
   ASSERT_TRUE(end.exited);
@@ -33,9 +34,10 @@ TEST(CommandLine, VersionIsTheProjectsOwn) {
   EXPECT_TRUE(std::filesystem::is_empty(program.workDir()));
 }
 
-// Standard output stays empty on pipes; at a terminal, which shows both
-// streams, the usage is all there is: no clearing, no page.
-TEST(CommandLine, AnUnknownArgumentIsTheUsageOnStandardErrorWithStatusTwo) {
+// An unknown argument is the usage on standard error, with status two. Standard
+// output stays empty on pipes; at a terminal, which shows both streams, the
+// usage is all there is: no clearing, no page.
+TEST(CommandLine, UnknownOnStandardError) {
   Session piped(Session::Console::Pipes, {}, {"foo"});
   const ExitInfo pipedEnd = piped.waitExit(3s);
   ASSERT_TRUE(pipedEnd.exited);

@@ -17,9 +17,10 @@ const std::string Countdown = "Program closing in...\r\n";
 const std::string TutorialMenuEnd =
     "2 - To return to selection page\r\n======================================\r\n";
 
-// Ctrl-D on a line with text hands it over whole: it is one invalid choice, and
-// the next line typed is the next choice, not swallowed with it.
-TEST(LineEditing, CtrlDOnALineWithTextIsOneWholeLine) {
+// Ctrl-D on a line with text is one whole line: it hands the line over whole, as
+// one invalid choice, and the next line typed is the next choice, not swallowed
+// with it.
+TEST(LineEditing, CtrlDWithTextIsOneLine) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("ab\x04");
@@ -30,7 +31,8 @@ TEST(LineEditing, CtrlDOnALineWithTextIsOneWholeLine) {
   EXPECT_EQ(program.waitExit().status, 0);
 }
 
-TEST(LineEditing, CtrlDOnTheLineAfterATypedPageIsOneWholeLine) {
+// Ctrl-D on the line after a typed page is one whole line.
+TEST(LineEditing, CtrlDAfterTypedPage) {
   PtySession program;
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   program.send("x");
@@ -42,7 +44,8 @@ TEST(LineEditing, CtrlDOnTheLineAfterATypedPageIsOneWholeLine) {
   ASSERT_TRUE(program.waitFor("2\r\n" + SelectionPage, 3s));
 }
 
-TEST(LineEditing, CtrlWErasesTheWordOnAMenuLine) {
+// Ctrl-W erases the word on a menu line.
+TEST(LineEditing, CtrlWOnAMenuLine) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send(
@@ -51,8 +54,9 @@ TEST(LineEditing, CtrlWErasesTheWordOnAMenuLine) {
   ASSERT_TRUE(program.waitFor("1 abc\b \b\b \b\b \b\b \b\b \b6\r\n" + Countdown));
 }
 
-// The word typed from the key that cut the credits short is erased as well.
-TEST(LineEditing, CtrlWErasesTheWordStartedDuringATypedPage) {
+// Ctrl-W erases the word started during a typed page: the word typed from the
+// key that cut the credits short is erased as well.
+TEST(LineEditing, CtrlWWordFromTypedPage) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");
@@ -66,8 +70,9 @@ TEST(LineEditing, CtrlWErasesTheWordStartedDuringATypedPage) {
   EXPECT_EQ(program.waitExit().status, 0);
 }
 
-// An arrow key cuts the page short like any key, and leaves nothing on the line.
-TEST(LineEditing, AnArrowKeyCutsAPageShortAndIsDroppedWhole) {
+// An arrow key cuts a page short and is dropped whole: it cuts the page short
+// like any key, and leaves nothing on the line.
+TEST(LineEditing, ArrowCutsPageShort) {
   PtySession program;
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   program.send("\x1b[A");
@@ -77,9 +82,10 @@ TEST(LineEditing, AnArrowKeyCutsAPageShortAndIsDroppedWhole) {
   EXPECT_EQ(program.output().find("^["), std::string::npos);
 }
 
-// Stopped and continued from outside while another program set the terminal
-// to its liking, the program takes its own modes again and its line goes on.
-TEST(LineEditing, ModesAreTakenAgainAfterAStopFromOutside) {
+// The modes are taken again after a stop from outside: stopped and continued
+// from outside while another program set the terminal to its liking, the
+// program takes its own modes again and its line goes on.
+TEST(LineEditing, ModesRetakenAfterStop) {
   PtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();

@@ -77,10 +77,11 @@ std::string shownCode(std::string_view code) {
   return shown;
 }
 
-// Loses a game on purpose to see the code shown, then plays again and wins by
-// guessing the first code that agrees with every score so far: after the opening
-// 'wwyy' this finds any code within six guesses.
-TEST(TerminalSession, MastermindLostThenWonThenExit) {
+// At a terminal, Mastermind lost, then won, then exit: loses a game on purpose to
+// see the code shown, then plays again and wins by guessing the first code that
+// agrees with every score so far: after the opening 'wwyy' this finds any code
+// within six guesses.
+TEST(Mastermind, LostThenWonThenExit) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");
@@ -124,7 +125,8 @@ TEST(TerminalSession, MastermindLostThenWonThenExit) {
   EXPECT_EQ(end.status, 0);
 }
 
-TEST(TerminalSession, EndOfInputDuringAGuessEndsAtOnceWithStatusZero) {
+// At a terminal, the end of input during a guess ends at once with status zero.
+TEST(Mastermind, EndOfInputMidGuess) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");

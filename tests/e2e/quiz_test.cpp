@@ -47,9 +47,10 @@ std::string nextQuestion(Session& program) {
   return out.substr(start, out.find("?\r\n", start) + 1 - start);
 }
 
-// A right answer, a second question missed twice, then a letter that is neither
-// Y nor N: the redirect keeps its pauses and leads back to the menu.
-TEST(TerminalSession, QuizAnsweredMissedAndRedirected) {
+// At a terminal, the quiz answered, missed and redirected: a right answer, a
+// second question missed twice, then a letter that is neither Y nor N; the
+// redirect keeps its pauses and leads back to the menu.
+TEST(Quiz, AnsweredMissedRedirected) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   program.send("3\r");
@@ -99,9 +100,11 @@ struct EndCase {
 
 void PrintTo(const EndCase& end, std::ostream* out) { *out << end.name; }
 
-class PipedQuizEnd : public ::testing::TestWithParam<EndCase> {};
+// The end of input in the quiz.
+class QuizEnd : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(PipedQuizEnd, EndOfInputEndsAtOnceWithStatusZero) {
+// On pipes, the end of input in the quiz ends the program at once with status zero.
+TEST_P(QuizEnd, ExitsAtOnce) {
   PipeSession program;
   const auto sent = Clock::now();
   program.send(GetParam().typed);
@@ -118,12 +121,12 @@ TEST_P(PipedQuizEnd, EndOfInputEndsAtOnceWithStatusZero) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typed, PipedQuizEnd,
-    ::testing::Values(EndCase{"AtTheFirstAnswer", "3\n", "old am i now?\n",
+    Piped, QuizEnd,
+    ::testing::Values(EndCase{"FirstAnswer", "3\n", "old am i now?\n",
                               "how many containers that can be fully filled?\n"},
-                      EndCase{"AtTheSecondAnswer", "3\n0\n", "How old am i?\n",
+                      EndCase{"SecondAnswer", "3\n0\n", "How old am i?\n",
                               "How many fully filled containers are there?\n"},
-                      EndCase{"AtTheContinuePrompt", "3\n0\n0\n", "Next question (Y/N)? ",
+                      EndCase{"NextQuestion", "3\n0\n0\n", "Next question (Y/N)? ",
                               "Next question (Y/N)? "}),
     [](const auto& info) { return std::string(info.param.name); });
 

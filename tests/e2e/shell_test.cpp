@@ -14,7 +14,8 @@ namespace {
 constexpr std::string_view MenuPrompt =
     "6 - Exit Program\r\n======================================\r\nYour choice: ";
 
-TEST(TerminalSession, MainMenuToClockToExitWithTheCountdownsTiming) {
+// At a terminal: main menu to clock to exit, with the countdown's timing.
+TEST(Terminal, ClockThenTimedCountdown) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   program.send("1\r");
@@ -49,10 +50,12 @@ struct ClearCase {
 
 void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
 
-class ClearAtATerminal : public ::testing::TestWithParam<ClearCase> {};
+// The clear at a terminal.
+class Clear : public ::testing::TestWithParam<ClearCase> {};
 
-// As clear(1) clears: the terminal's own clear and its erase of the scrollback.
-TEST_P(ClearAtATerminal, IsWhatTheTerminalsDescriptionSays) {
+// The clear is what the terminal's description says, as clear(1) clears: the
+// terminal's own clear and its erase of the scrollback.
+TEST_P(Clear, AsDescribed) {
   const ClearCase& c = GetParam();
   ASSERT_EQ(::setenv("PASTIMES_E2E_TERM", c.term, 1), 0);
   PtySession program;
@@ -63,17 +66,19 @@ TEST_P(ClearAtATerminal, IsWhatTheTerminalsDescriptionSays) {
   EXPECT_EQ(program.waitExit().status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Terminals, ClearAtATerminal,
+// A dumb terminal gets a form feed; an unknown one, or no TERM at all, gets the
+// usual sequence.
+INSTANTIATE_TEST_SUITE_P(Terms, Clear,
                          ::testing::Values(ClearCase{"Xterm", "xterm", "\x1b[H\x1b[2J\x1b[3J"},
                                            ClearCase{"Screen", "screen", "\x1b[H\x1b[J"},
-                                           ClearCase{"DumbGetsAFormFeed", "dumb", "\f"},
-                                           ClearCase{"UnknownGetsTheUsualSequence",
-                                                     "no-such-terminal", "\x1b[H\x1b[2J\x1b[3J"},
-                                           ClearCase{"NoTermGetsTheUsualSequence", "",
-                                                     "\x1b[H\x1b[2J\x1b[3J"}),
+                                           ClearCase{"DumbIsFormFeed", "dumb", "\f"},
+                                           ClearCase{"UnknownIsUsual", "no-such-terminal",
+                                                     "\x1b[H\x1b[2J\x1b[3J"},
+                                           ClearCase{"NoTermIsUsual", "", "\x1b[H\x1b[2J\x1b[3J"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TerminalSession, EndOfInputEndsAtOnceWithStatusZero) {
+// At a terminal, the end of input ends at once with status zero.
+TEST(Terminal, EndOfInputEndsAtOnce) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   const auto sent = Clock::now();
@@ -85,7 +90,8 @@ TEST(TerminalSession, EndOfInputEndsAtOnceWithStatusZero) {
   EXPECT_EQ(program.output().find("Program closing in"), std::string::npos);
 }
 
-TEST(PipedSession, EachClearIsAFormFeedAndNothingElse) {
+// On pipes, each clear is a form feed and nothing else.
+TEST(Piped, EachClearIsAFormFeed) {
   PipeSession program;
   program.send("1\n2\n");
   const ExitInfo end = program.waitExit();
@@ -99,7 +105,8 @@ TEST(PipedSession, EachClearIsAFormFeedAndNothingElse) {
   EXPECT_TRUE(out.ends_with("Your choice: Program closing in...\n3...\n2...\n1...\n"));
 }
 
-TEST(PipedSession, EndOfInputMidLineEndsWithOneLineEnd) {
+// On pipes, the end of input mid-line ends with one line end.
+TEST(Piped, EndOfInputMidLine) {
   PipeSession program;
   program.send("9");
   program.closeInput();
@@ -109,9 +116,9 @@ TEST(PipedSession, EndOfInputMidLineEndsWithOneLineEnd) {
   EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f" + MainMenuPage + "\n"));
 }
 
-// Output nobody reads any more: the program ends quietly, neither killed by
-// the broken pipe nor looping, with status 0.
-TEST(PipedSession, OutputThatCannotBeWrittenEndsQuietly) {
+// Output that cannot be written ends quietly: with output nobody reads any more
+// the program ends, neither killed by the broken pipe nor looping, with status 0.
+TEST(Piped, UnwritableOutputEndsQuietly) {
   PipeSession program;
   program.closeOutput();
   program.send("1\n1\n1\n");

@@ -8,11 +8,14 @@
 
 #include "shell/console.h"
 #include "shell/random.h"
+#include "support/case_name.h"
 #include "support/colour_count.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
 namespace {
+
+using GuessLine = ScreenTest;
 
 constexpr std::string_view Colours = "wybr";
 
@@ -34,7 +37,8 @@ std::string lettersOf(const SecretCode& secret) {
   return letters;
 }
 
-TEST(ColourForNumber, NumbersOneToFourAreWhiteYellowBlueRed) {
+// Numbers one to four are white, yellow, blue and red.
+TEST(ColourForNumber, OneIsWhiteToFourRed) {
   EXPECT_EQ(colourForNumber(1), ColourLetter::White);
   EXPECT_EQ(colourForNumber(2), ColourLetter::Yellow);
   EXPECT_EQ(colourForNumber(3), ColourLetter::Blue);
@@ -46,8 +50,9 @@ TEST(ColourForNumber, NumbersOneToFourAreWhiteYellowBlueRed) {
   EXPECT_THROW(colourForNumber(5), std::out_of_range);
 }
 
-// Every code against every guess over the four letters and one outsider.
-TEST(ScoreGuess, AgreesWithTheColourCountEverywhere) {
+// The score agrees with the colour count everywhere: every code against every
+// guess over the four letters and one outsider.
+TEST(ScoreGuess, AgreesWithColourCount) {
   constexpr std::string_view Alphabet = "wybrx";
   int pairs = 0;
   std::string secret(4, ' ');
@@ -76,23 +81,28 @@ struct ScoreCase {
 
 void PrintTo(const ScoreCase& c, std::ostream* os) { *os << c.secret << " against " << c.guess; }
 
-class ScoreGuessCase : public ::testing::TestWithParam<ScoreCase> {};
+class Score : public ::testing::TestWithParam<ScoreCase> {};
 
-TEST_P(ScoreGuessCase, CountsBothPlaces) {
+// The score counts both places: right colour in the right place, and in the wrong one.
+TEST_P(Score, BothPlaces) {
   const ScoreCase& c = GetParam();
   EXPECT_EQ(scoreGuess(secretOf(c.secret), guessOf(c.guess)),
             (GuessScore{.rightPlace = c.rightPlace, .wrongPlace = c.wrongPlace}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Named, ScoreGuessCase,
+    Pairs, Score,
     ::testing::Values(ScoreCase{"ywbb", "ywby", 3, 0}, ScoreCase{"wybr", "rbyw", 0, 4},
                       ScoreCase{"wwyy", "yyww", 0, 4}, ScoreCase{"wybr", "wwww", 1, 0},
                       ScoreCase{"wwbb", "bwxw", 1, 2}, ScoreCase{"wybr", "wybr", 4, 0},
-                      ScoreCase{"wybr", "xxxx", 0, 0}, ScoreCase{"rrrr", " rrr", 3, 0}));
+                      ScoreCase{"wybr", "xxxx", 0, 0}, ScoreCase{"rrrr", " rrr", 3, 0}),
+    [](const auto& info) {
+      return std::string(info.param.secret) + "_" + caseName(info.param.guess);
+    });
 
-// The code is the next four values of the sequence, each taken modulo 4.
-TEST(DrawSecretCode, TakesFourSuccessiveValuesWithoutReseeding) {
+// Drawing takes four successive values without reseeding: the code is the next
+// four values of the sequence, each taken modulo 4.
+TEST(DrawSecretCode, FourValuesNoReseed) {
   for (const std::int64_t seed : {std::int64_t{0}, std::int64_t{1275728587}, std::int64_t{42}}) {
     seedRandom(seed);
     std::string expected;
@@ -116,7 +126,8 @@ void PrintTo(const GuessCase& c, std::ostream* os) {
 
 class ReadGuess : public ScreenTest, public ::testing::WithParamInterface<GuessCase> {};
 
-TEST_P(ReadGuess, TakesTheFirstCharacterThenThreeNonBlankOnes) {
+// A guess gets the first character typed, then three non-blank ones.
+TEST_P(ReadGuess, Gets) {
   fake::type(GetParam().typed);
   fake::type("rbyw\n");  // the next guess, on a line of its own
   EXPECT_EQ(readGuess(), guessOf(GetParam().guess));
@@ -129,16 +140,19 @@ INSTANTIATE_TEST_SUITE_P(
                       GuessCase{"wybr\n", "wybr"}, GuessCase{"w y\nb r\n", "wybr"},
                       GuessCase{"w\n\n\t y\nbr\n", "wybr"}, GuessCase{" wybr\n", " wyb"},
                       GuessCase{"\nw y b\n", "\nwyb"}, GuessCase{"Zq!7 and more\n", "zq!7"},
-                      GuessCase{"\xC4yBR\n", "\xC4ybr"}));
+                      GuessCase{"\xC4yBR\n", "\xC4ybr"}),
+    [](const auto& info) { return caseName(info.param.typed); });
 
-// The line end left by a menu choice is not taken as the first letter.
-TEST_F(ScreenTest, GuessAfterAMenuNumberStartsOnTheNextLine) {
+// A guess after a menu number starts on the next line: the line end left by a
+// menu choice is not taken as the first letter.
+TEST_F(GuessLine, AfterAMenuNumber) {
   fake::type("1\nybrw\n");
   EXPECT_EQ(readMenuNumber(), 1);
   EXPECT_EQ(readGuess(), guessOf("ybrw"));
 }
 
-TEST_F(ScreenTest, GuessCutShortByTheEndOfInputThrows) {
+// A guess cut short by the end of input throws.
+TEST_F(GuessLine, CutShortThrows) {
   fake::type("w y");
   EXPECT_THROW(readGuess(), InputEnded);
 }

@@ -6,10 +6,13 @@
 #include "shell/console.h"
 #include "shell/random.h"
 #include "shell/text.h"
+#include "support/case_name.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
 namespace {
+
+using Mastermind = ScreenTest;
 
 const std::string SelectionPage =
     "\f"
@@ -104,34 +107,37 @@ struct ChoiceCase {
 
 void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << ::testing::PrintToString(c.typed); }
 
-class SelectionPageChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class Selection : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(SelectionPageChoice, LeadsOnOrRedrawsAfterAPause) {
+// A choice on the selection page leads on, or the page is redrawn after a pause.
+TEST_P(Selection, LeadsOrRedraws) {
   fake::type(GetParam().typed);
   EXPECT_EQ(runMastermindMenu(), GetParam().next);
   const bool invalid = GetParam().next == ScreenId::MastermindMenu;
   EXPECT_EQ(fake::transcript(), SelectionPage + (invalid ? Invalid : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, SelectionPageChoice,
+INSTANTIATE_TEST_SUITE_P(Typed, Selection,
                          ::testing::Values(ChoiceCase{"1\n", ScreenId::MastermindGame},
                                            ChoiceCase{"2\n", ScreenId::MastermindTutorialTyped},
                                            ChoiceCase{"3\n", ScreenId::MainMenu},
                                            ChoiceCase{"0\n", ScreenId::MastermindMenu},
                                            ChoiceCase{"4\n", ScreenId::MastermindMenu},
                                            ChoiceCase{"-1\n", ScreenId::MastermindMenu},
-                                           ChoiceCase{"one\n", ScreenId::MastermindMenu}));
+                                           ChoiceCase{"one\n", ScreenId::MastermindMenu}),
+                         [](const auto& info) { return caseName(info.param.typed); });
 
-class ResultMenuChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class AfterGame : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(ResultMenuChoice, RedrawnAloneItLeadsOnOrComesBack) {
+// Redrawn alone, the result menu after a game leads on or comes back.
+TEST_P(AfterGame, LeadsOrComesBack) {
   fake::type(GetParam().typed);
   EXPECT_EQ(runMastermindAfterGame(), GetParam().next);
   const bool invalid = GetParam().next == ScreenId::MastermindAfterGame;
   EXPECT_EQ(fake::transcript(), "\f" + ResultMenu + (invalid ? Invalid : ""));
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, ResultMenuChoice,
+INSTANTIATE_TEST_SUITE_P(Typed, AfterGame,
                          ::testing::Values(ChoiceCase{"1\n", ScreenId::MastermindGame},
                                            ChoiceCase{"2\n", ScreenId::MastermindTutorialTyped},
                                            ChoiceCase{"3\n", ScreenId::MastermindMenu},
@@ -139,12 +145,14 @@ INSTANTIATE_TEST_SUITE_P(Typed, ResultMenuChoice,
                                            ChoiceCase{"5\n", ScreenId::ExitCountdown},
                                            ChoiceCase{"6\n", ScreenId::MastermindAfterGame},
                                            ChoiceCase{"0\n", ScreenId::MastermindAfterGame},
-                                           ChoiceCase{"x\n", ScreenId::MastermindAfterGame}));
+                                           ChoiceCase{"x\n", ScreenId::MastermindAfterGame}),
+                         [](const auto& info) { return caseName(info.param.typed); });
 
 class WonOnTurn : public ScreenTest, public ::testing::WithParamInterface<int> {};
 
-// The winning score lines are followed at once by the win page, with no pause.
-TEST_P(WonOnTurn, TurnsScrollThenTheWinPage) {
+// The turns scroll, then the win page: the winning score lines are followed at
+// once by the win page, with no pause.
+TEST_P(WonOnTurn, ScrollThenWin) {
   const int winningTurn = GetParam();
   const std::string code = codeAfterSeeding(fake::DefaultEpoch);
   std::string page = GameStarted;
@@ -160,9 +168,11 @@ TEST_P(WonOnTurn, TurnsScrollThenTheWinPage) {
   EXPECT_EQ(fake::transcript(), page);
 }
 
-INSTANTIATE_TEST_SUITE_P(Turns, WonOnTurn, ::testing::Values(1, 2, 6, 7));
+INSTANTIATE_TEST_SUITE_P(Turns, WonOnTurn, ::testing::Values(1, 2, 6, 7),
+                         [](const auto& info) { return "Turn" + std::to_string(info.param); });
 
-TEST_F(ScreenTest, SevenWrongGuessesShowTheCodeInUpperCase) {
+// Seven wrong guesses show the code in upper case.
+TEST_F(Mastermind, SevenMissesShowTheCode) {
   const std::string code = codeAfterSeeding(fake::DefaultEpoch);
   const LosingTurns turns = losingTurns(code);
   fake::type("1\n" + turns.typed + "5\n");
@@ -171,8 +181,8 @@ TEST_F(ScreenTest, SevenWrongGuessesShowTheCodeInUpperCase) {
   EXPECT_EQ(fake::transcript(), SelectionPage + GameStarted + turns.page + lossPage(code));
 }
 
-// The clock seeds the selection page, so another second gives another code.
-TEST_F(ScreenTest, TheSelectionPageSeedsFromTheClock) {
+// The selection page seeds from the clock, so another second gives another code.
+TEST_F(Mastermind, SelectionSeedsFromClock) {
   constexpr std::int64_t Epoch = 1700000000;
   fake::reset(Epoch);
   const std::string code = codeAfterSeeding(Epoch);
@@ -184,7 +194,8 @@ TEST_F(ScreenTest, TheSelectionPageSeedsFromTheClock) {
   EXPECT_TRUE(fake::output().ends_with(turns.page + lossPage(code)));
 }
 
-TEST_F(ScreenTest, PlayAgainContinuesTheSequence) {
+// Play again continues the sequence.
+TEST_F(Mastermind, PlayAgainContinuesSequence) {
   const std::string first = codeAfterSeeding(fake::DefaultEpoch, 1);
   const std::string second = codeAfterSeeding(fake::DefaultEpoch, 2);
   ASSERT_NE(first, second);
@@ -196,9 +207,10 @@ TEST_F(ScreenTest, PlayAgainContinuesTheSequence) {
                                        turnText(1) + scoreLines(4, 0) + winPage(second)));
 }
 
-// The game itself takes no time, so going back to the selection page lands in
-// the same second; the invalid pauses then carry the clock into the next one.
-TEST_F(ScreenTest, ReenteringTheSelectionPageInTheSameSecondRepeatsTheCode) {
+// Reentering the selection page in the same second repeats the code. The game
+// itself takes no time, so going back to the selection page lands in the same
+// second; the invalid pauses then carry the clock into the next one.
+TEST_F(Mastermind, SameSecondSameCode) {
   const std::string first = codeAfterSeeding(fake::DefaultEpoch);
   const std::string nextSecond = codeAfterSeeding(fake::DefaultEpoch + 1);
   ASSERT_NE(first, codeAfterSeeding(fake::DefaultEpoch, 2));
@@ -219,7 +231,8 @@ TEST_F(ScreenTest, ReenteringTheSelectionPageInTheSameSecondRepeatsTheCode) {
   EXPECT_TRUE(fake::output().ends_with(turnText(1) + scoreLines(4, 0) + winPage(nextSecond)));
 }
 
-TEST_F(ScreenTest, InvalidChoiceAfterAWinRedrawsTheResultMenuAlone) {
+// An invalid choice after a win redraws the result menu alone.
+TEST_F(Mastermind, AfterWinInvalidRedrawsMenu) {
   const std::string code = codeAfterSeeding(fake::DefaultEpoch);
   fake::type(code + "\n9\n4\n");
   seedRandomFromClock();
@@ -241,9 +254,10 @@ void PrintTo(const TypedForm& form, std::ostream* os) {
   *os << ::testing::PrintToString(std::string(form.pattern)) << (form.upperCase ? " upper" : "");
 }
 
-class GuessTypedAs : public ScreenTest, public ::testing::WithParamInterface<TypedForm> {};
+class TypedAs : public ScreenTest, public ::testing::WithParamInterface<TypedForm> {};
 
-TEST_P(GuessTypedAs, ReadsAsTheSameGuess) {
+// A guess typed in any of these forms reads as the same guess.
+TEST_P(TypedAs, SameGuess) {
   const TypedForm& form = GetParam();
   const std::string code = codeAfterSeeding(fake::DefaultEpoch);
   std::string letters = code;
@@ -260,16 +274,23 @@ TEST_P(GuessTypedAs, ReadsAsTheSameGuess) {
   EXPECT_EQ(out.find(turnText(form.winningTurn + 1)), std::string::npos);
 }
 
+// Each form is named by what it makes of the code wybr.
 INSTANTIATE_TEST_SUITE_P(
-    Forms, GuessTypedAs,
+    Forms, TypedAs,
     ::testing::Values(TypedForm{"%c %c %c %c\n", true, 1}, TypedForm{"%c %c %c %c\n", false, 1},
                       TypedForm{"%c%c%c%c\n", false, 1}, TypedForm{"%c %c\n%c %c\n", false, 1},
                       TypedForm{"%c\n\n%c\t%c%c\n", true, 1},
                       // a leading blank is the first letter; the line's last letter is dropped
-                      TypedForm{" %c%c%c%c\n%c%c%c%c\n", false, 2}));
+                      TypedForm{" %c%c%c%c\n%c%c%c%c\n", false, 2}),
+    [](const auto& info) {
+      const std::string letters = info.param.upperCase ? "WYBR" : "wybr";
+      return caseName(fillIn(info.param.pattern, letters[0], letters[1], letters[2], letters[3],
+                             letters[0], letters[1], letters[2], letters[3]));
+    });
 
-// The navigation loop turns this into the program's end.
-TEST_F(ScreenTest, EndOfInputDuringAGuessLeavesTheGameAtOnce) {
+// The end of input during a guess leaves the game at once; the navigation loop
+// turns this into the program's end.
+TEST_F(Mastermind, EndOfInputMidGuessLeaves) {
   fake::type("xxxx\nw y");
   EXPECT_THROW(runMastermindGame(), InputEnded);
   EXPECT_EQ(fake::transcript(), GameStarted + turnText(1) + scoreLines(0, 0) + turnText(2));

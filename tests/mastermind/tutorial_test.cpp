@@ -4,6 +4,7 @@
 
 #include "mastermind/screens.h"
 #include "mastermind/tutorial_page.h"
+#include "support/case_name.h"
 #include "support/screen_test.h"
 #include "support/typed_pages.h"
 
@@ -15,9 +16,10 @@ const std::string Invalid = "Invalid Selection!\n[1000 ms]";
 class TutorialChoice : public ScreenTest,
                        public ::testing::WithParamInterface<std::tuple<Twin, TwinMenuCase>> {};
 
-// Both twins share the menu; a wrong choice shows the rules whole, and starting
-// the game clears the screen first.
-TEST_P(TutorialChoice, LeadsOnOrShowsTheRulesWhole) {
+// A choice on the tutorial leads on, or shows the rules whole. Both twins share
+// the menu; a wrong choice shows the rules whole, and starting the game clears
+// the screen first.
+TEST_P(TutorialChoice, Leads) {
   const auto& [twin, choice] = GetParam();
   fake::type(choice.typed);
   const ScreenId next =
@@ -34,7 +36,11 @@ INSTANTIATE_TEST_SUITE_P(
                           TwinMenuCase{"2\n", ScreenId::MastermindMenu, ""},
                           TwinMenuCase{"0\n", ScreenId::MastermindTutorialFull, Invalid},
                           TwinMenuCase{"3\n", ScreenId::MastermindTutorialFull, Invalid},
-                          TwinMenuCase{"start\n", ScreenId::MastermindTutorialFull, Invalid})));
+                          TwinMenuCase{"start\n", ScreenId::MastermindTutorialFull, Invalid})),
+    [](const auto& info) {
+      const char* const twin = std::get<0>(info.param) == Twin::Typed ? "Typed_" : "Full_";
+      return twin + caseName(std::get<1>(info.param).typed);
+    });
 
 }  // namespace
 }  // namespace pastimes

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <map>
+#include <string>
 #include <utility>
 
 #include "shell/random.h"
@@ -35,9 +36,10 @@ void widen(Range& range, std::int32_t value) {
   range.highest = std::max(range.highest, value);
 }
 
-// Over many clock seeds every value stays in its range, every end of every range
-// is reached, and a question takes exactly three values of the sequence.
-TEST(DrawQuestion, ValuesStayInTheirRangesAndReachTheirEnds) {
+// The values stay in their ranges and reach their ends: over many clock seeds
+// every value stays in its range, every end of every range is reached, and a
+// question takes exactly three values of the sequence.
+TEST(DrawQuestion, ValuesFillTheirRanges) {
   std::map<QuizKind, Seen> seen;
   for (std::int64_t seed = fake::DefaultEpoch; seed < fake::DefaultEpoch + 30000; ++seed) {
     seedRandom(seed);
@@ -68,10 +70,11 @@ struct KnownDraws {
 
 class DrawOrder : public ::testing::TestWithParam<KnownDraws> {};
 
-// Worked out by hand from std::mt19937's first three values for each seed: the
-// kind from the first, then the years before the age (or the litres before the
-// capacity), so a question whose values were drawn in another order differs.
-TEST_P(DrawOrder, KindFirstThenTheKindsOwnTwoValues) {
+// The kind is drawn first, then the kind's own two values. Worked out by hand from
+// std::mt19937's first three values for each seed: the kind from the first, then
+// the years before the age (or the litres before the capacity), so a question
+// whose values were drawn in another order differs.
+TEST_P(DrawOrder, KindFirst) {
   const auto& [seed, expected] = GetParam();
   seedRandom(seed);
   const QuizQuestion question = drawQuestion();
@@ -85,22 +88,37 @@ INSTANTIATE_TEST_SUITE_P(Seeds, DrawOrder,
                                            KnownDraws{42, {QuizKind::AgeAfterYears, 76, 17}},
                                            KnownDraws{1275728588, {QuizKind::AgeYearsAgo, 25, 43}},
                                            KnownDraws{1700000000,
-                                                      {QuizKind::FullContainers, 980, 20}}));
+                                                      {QuizKind::FullContainers, 980, 20}}),
+                         [](const auto& info) { return std::to_string(info.param.seed); });
 
 struct AnswerCase {
   QuizQuestion question;
   std::int32_t answer;
 };
 
-class CorrectAnswer : public ::testing::TestWithParam<AnswerCase> {};
+// A question named as it reads: "I will be 84 ... after 41 years" is Be84After41,
+// "I was 25 ... 43 years ago" is Was25Ago43, and 999 litres by 50 is Fill999By50.
+std::string questionName(const QuizQuestion& question) {
+  const std::string first = std::to_string(question.first);
+  const std::string second = std::to_string(question.second);
+  switch (question.kind) {
+    case QuizKind::AgeAfterYears: return "Be" + first + "After" + second;
+    case QuizKind::AgeYearsAgo: return "Was" + first + "Ago" + second;
+    case QuizKind::FullContainers: return "Fill" + first + "By" + second;
+  }
+  return "Kind" + std::to_string(static_cast<int>(question.kind));
+}
 
-TEST_P(CorrectAnswer, AgesAddOrSubtractAndContainersRoundDown) {
+class Answer : public ::testing::TestWithParam<AnswerCase> {};
+
+// The correct answer is worked out: ages add or subtract, and containers round down.
+TEST_P(Answer, WorkedOut) {
   const auto& [question, answer] = GetParam();
   EXPECT_EQ(correctAnswer(question), answer)
       << static_cast<int>(question.kind) << ": " << question.first << ", " << question.second;
 }
 
-INSTANTIATE_TEST_SUITE_P(Questions, CorrectAnswer,
+INSTANTIATE_TEST_SUITE_P(Questions, Answer,
                          ::testing::Values(AnswerCase{{QuizKind::AgeAfterYears, 50, 49}, 1},
                                            AnswerCase{{QuizKind::AgeAfterYears, 99, 1}, 98},
                                            AnswerCase{{QuizKind::AgeAfterYears, 84, 41}, 43},
@@ -111,7 +129,8 @@ INSTANTIATE_TEST_SUITE_P(Questions, CorrectAnswer,
                                            AnswerCase{{QuizKind::FullContainers, 500, 50}, 10},
                                            AnswerCase{{QuizKind::FullContainers, 999, 10}, 99},
                                            AnswerCase{{QuizKind::FullContainers, 680, 42}, 16},
-                                           AnswerCase{{QuizKind::FullContainers, 549, 50}, 10}));
+                                           AnswerCase{{QuizKind::FullContainers, 549, 50}, 10}),
+                         [](const auto& info) { return questionName(info.param.question); });
 
 TEST(QuizKindPage, EachKindFindsItsOwnRow) {
   for (const QuizKind kind :

@@ -10,6 +10,8 @@
 namespace pastimes {
 namespace {
 
+using Quiz = ScreenTest;
+
 // Clock epochs whose seed gives a known question, found by drawing from
 // std::mt19937 by hand; the answers are worked out from the question texts.
 struct KnownQuestion {
@@ -63,9 +65,10 @@ struct AnswerCase {
   std::string afterPage;  // the transcript after the question
 };
 
-class QuizAnswers : public ScreenTest, public ::testing::WithParamInterface<AnswerCase> {};
+class Attempts : public ScreenTest, public ::testing::WithParamInterface<AnswerCase> {};
 
-TEST_P(QuizAnswers, PageAndAttemptsReadAsTheyShould) {
+// The page and the attempts at an answer read as they should.
+TEST_P(Attempts, Read) {
   const AnswerCase& c = GetParam();
   fake::reset(c.question.epoch);
   fake::type(c.typed);
@@ -74,48 +77,57 @@ TEST_P(QuizAnswers, PageAndAttemptsReadAsTheyShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typed, QuizAnswers,
+    Typed, Attempts,
     ::testing::Values(
         // Only the first kind's praise is followed by an empty line.
-        AnswerCase{"AgeAfterCorrectFirst", AgeAfter84, "43\nn\n", ScreenId::MainMenu,
+        AnswerCase{"AgeAfterRightFirst", AgeAfter84, "43\nn\n", ScreenId::MainMenu,
                    "\n" + Praise + "\n" + Continue + "\n"},
-        AnswerCase{"AgeAgoCorrectFirst", AgeAgo25, "68\nn\n", ScreenId::MainMenu,
+        AnswerCase{"AgeAgoRightFirst", AgeAgo25, "68\nn\n", ScreenId::MainMenu,
                    "\n" + Praise + Continue + "\n"},
-        AnswerCase{"ContainersCorrectFirst", Litres680, "16\nn\n", ScreenId::MainMenu,
+        AnswerCase{"LitresRightFirst", Litres680, "16\nn\n", ScreenId::MainMenu,
                    "\n" + Praise + Continue + "\n"},
-        AnswerCase{"ContainersRoundDown", Litres500By50, "10\nn\n", ScreenId::MainMenu,
+        AnswerCase{"LitresRoundDown", Litres500By50, "10\nn\n", ScreenId::MainMenu,
                    "\n" + Praise + Continue + "\n"},
-        AnswerCase{"AgeAfterWrongThenRight", AgeAfter84, "42\n43\nn\n", ScreenId::MainMenu,
+        AnswerCase{"AgeAfterWrongRight", AgeAfter84, "42\n43\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
-        AnswerCase{"AgeAgoWrongThenRight", AgeAgo25, "18\n68\nn\n", ScreenId::MainMenu,
+        AnswerCase{"AgeAgoWrongRight", AgeAgo25, "18\n68\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
-        AnswerCase{"ContainersWrongThenRight", Litres680, "17\n16\nn\n", ScreenId::MainMenu,
+        AnswerCase{"LitresWrongRight", Litres680, "17\n16\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowMany + "\n" + Praise + Continue + "\n"},
         AnswerCase{"AgeAgoWrongTwice", AgeAgo25, "1000\n-68\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Fail + "The real answer is 68.. =.=\n" +
                        NextQuestion + "\n"},
-        AnswerCase{"DecimalIsTakenAsItsWholePart", Litres999By50, "20\n19.98\nn\n",
-                   ScreenId::MainMenu, "\n" + Beep + HowMany + "\n" + Praise + Continue + "\n"},
-        AnswerCase{"ContainersWrongTwice", Litres999By50, "20\n20\nn\n", ScreenId::MainMenu,
+        // A decimal is taken as its whole part.
+        AnswerCase{"DecimalIsWholePart", Litres999By50, "20\n19.98\nn\n", ScreenId::MainMenu,
+                   "\n" + Beep + HowMany + "\n" + Praise + Continue + "\n"},
+        AnswerCase{"LitresWrongTwice", Litres999By50, "20\n20\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowMany + "\n" + Fail + "The real answer is 19.. =.=\n" +
                        NextQuestion + "\n"},
-        AnswerCase{"OneLeavesOnAnyQuestion", AgeAgo25, "1\n", ScreenId::MainMenu, "\n"},
-        AnswerCase{"OneLeavesEvenWhenItIsTheAnswer", AnswerIsOne, "1\n", ScreenId::MainMenu, "\n"},
-        AnswerCase{"OneWithTextAfterItLeaves", AgeAfter84, "1abc\n", ScreenId::MainMenu, "\n"},
-        AnswerCase{"OneIsAnAnswerTheSecondTime", AnswerIsOne, "2\n1\nn\n", ScreenId::MainMenu,
+        // One leaves on any question.
+        AnswerCase{"OneLeaves", AgeAgo25, "1\n", ScreenId::MainMenu, "\n"},
+        // One leaves even when it is the answer.
+        AnswerCase{"OneLeavesIfAnswer", AnswerIsOne, "1\n", ScreenId::MainMenu, "\n"},
+        // One with text after it leaves.
+        AnswerCase{"OneAndTextLeaves", AgeAfter84, "1abc\n", ScreenId::MainMenu, "\n"},
+        // One is an answer the second time.
+        AnswerCase{"OneSecondIsAnswer", AnswerIsOne, "2\n1\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
-        AnswerCase{"TextFirstIsWrongNotOne", AgeAfter84, "abc\n43\nn\n", ScreenId::MainMenu,
+        // Text first is wrong, not one.
+        AnswerCase{"TextFirstIsWrong", AgeAfter84, "abc\n43\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
-        AnswerCase{"TooLargeFirstIsWrongNotWrapped", AgeAfter84, "4294967339\n43\nn\n",
-                   ScreenId::MainMenu, "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
+        // Too large first is wrong, not wrapped.
+        AnswerCase{"TooBigNotWrapped", AgeAfter84, "4294967339\n43\nn\n", ScreenId::MainMenu,
+                   "\n" + Beep + HowOld + "\n" + Praise + Continue + "\n"},
         AnswerCase{"TextSecondIsWrong", AgeAfter84, "0\nx\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Fail + "The real answer is 43.. =.=\n" +
                        NextQuestion + "\n"},
-        AnswerCase{"TooLargeSecondIsWrong", AgeAfter84, "0\n4294967339\nn\n", ScreenId::MainMenu,
+        // Too large second is wrong.
+        AnswerCase{"TooBigSecondWrong", AgeAfter84, "0\n4294967339\nn\n", ScreenId::MainMenu,
                    "\n" + Beep + HowOld + "\n" + Fail + "The real answer is 43.. =.=\n" +
                        NextQuestion + "\n"},
-        // What follows the answer on its line never counts as the yes/no.
-        AnswerCase{"RestOfTheAnswerLineIsDropped", AgeAfter84, "43 y\nn\n", ScreenId::MainMenu,
+        // The rest of the answer line is dropped: what follows the answer on its
+        // line never counts as the yes/no.
+        AnswerCase{"RestOfLineDropped", AgeAfter84, "43 y\nn\n", ScreenId::MainMenu,
                    "\n" + Praise + "\n" + Continue + "\n"}),
     [](const auto& info) { return info.param.name; });
 
@@ -126,9 +138,11 @@ struct ContinueCase {
   std::string afterPrompt;
 };
 
-class ContinuePrompt : public ScreenTest, public ::testing::WithParamInterface<ContinueCase> {};
+// The continue prompt's yes or no.
+class YesNo : public ScreenTest, public ::testing::WithParamInterface<ContinueCase> {};
 
-TEST_P(ContinuePrompt, OnlyTheFirstLetterOfTheLineDecides) {
+// Only the first letter of the line decides.
+TEST_P(YesNo, FirstLetter) {
   const ContinueCase& c = GetParam();
   fake::type("43\n" + c.typed);
   EXPECT_EQ(runQuiz(), c.next);
@@ -137,7 +151,7 @@ TEST_P(ContinuePrompt, OnlyTheFirstLetterOfTheLineDecides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Typed, ContinuePrompt,
+    Typed, YesNo,
     ::testing::Values(ContinueCase{"LowerY", "y\n", ScreenId::Quiz, "\f"},
                       ContinueCase{"UpperY", "Y\n", ScreenId::Quiz, "\f"},
                       ContinueCase{"Yes", "yes\n", ScreenId::Quiz, "\f"},
@@ -149,10 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
                       ContinueCase{"OtherLetter", "x\n", ScreenId::MainMenu, Redirect}),
     [](const auto& info) { return info.param.name; });
 
-// Each question reseeds from the clock, whatever else drew from the sequence
-// meanwhile, so a question begun in the same second is the same question; the
-// rest of the "yes" line does not reach it.
-TEST_F(ScreenTest, QuestionsBegunInTheSameSecondAreTheSame) {
+// Questions begun in the same second are the same. Each question reseeds from the
+// clock, whatever else drew from the sequence meanwhile, so a question begun in
+// the same second is the same question; the rest of the "yes" line does not reach it.
+TEST_F(Quiz, SameSecondSameQuestion) {
   fake::type("43\nyes\n43\nn\n");
   EXPECT_EQ(runQuiz(), ScreenId::Quiz);
   seedRandom(7);
@@ -162,8 +176,9 @@ TEST_F(ScreenTest, QuestionsBegunInTheSameSecondAreTheSame) {
   EXPECT_EQ(fake::transcript(), page(AgeAfter84) + answered + "\f" + page(AgeAfter84) + answered);
 }
 
-// After the redirect's pauses the clock has moved on, and the next question with it.
-TEST_F(ScreenTest, AQuestionBegunLaterIsDrawnFromTheLaterSecond) {
+// A question begun later is drawn from the later second: after the redirect's
+// pauses the clock has moved on, and the next question with it.
+TEST_F(Quiz, LaterSecondLaterQuestion) {
   fake::reset(AgeAfter84.epoch - 2);
   fake::type("0\n0\nx\n43\nn\n");
   EXPECT_EQ(runQuiz(), ScreenId::MainMenu);
@@ -180,11 +195,11 @@ struct EndCase {
   std::string lastWritten;
 };
 
-class QuizEndOfInput : public ScreenTest, public ::testing::WithParamInterface<EndCase> {};
+class EndOfInput : public ScreenTest, public ::testing::WithParamInterface<EndCase> {};
 
 // The end of input passes straight through the screen: nothing more is written
 // and no pause is taken, so the program can end at once.
-TEST_P(QuizEndOfInput, PassesStraightThrough) {
+TEST_P(EndOfInput, Passes) {
   const EndCase& c = GetParam();
   fake::type(c.typed);
   EXPECT_THROW(runQuiz(), InputEnded);
@@ -192,15 +207,15 @@ TEST_P(QuizEndOfInput, PassesStraightThrough) {
   EXPECT_EQ(fake::elapsedMs(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, QuizEndOfInput,
-                         ::testing::Values(EndCase{"AtTheFirstAnswer", "", page(AgeAfter84)},
-                                           EndCase{"AtTheSecondAnswer", "5\n", Beep + HowOld},
-                                           EndCase{"AtTheContinuePrompt", "43\n", Continue},
-                                           EndCase{"AtTheNextQuestionPrompt", "5\n6\n",
-                                                   NextQuestion}),
+INSTANTIATE_TEST_SUITE_P(Typed, EndOfInput,
+                         ::testing::Values(EndCase{"FirstAnswer", "", page(AgeAfter84)},
+                                           EndCase{"SecondAnswer", "5\n", Beep + HowOld},
+                                           EndCase{"ContinuePrompt", "43\n", Continue},
+                                           EndCase{"NextQuestion", "5\n6\n", NextQuestion}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(ScreenTest, MainMenuEntryThreeAsksAQuestionAndLeadsBack) {
+// Main menu entry three asks a question and leads back.
+TEST_F(Quiz, FromMainMenuAndBack) {
   fake::type("3\n43\nn\n");
   EXPECT_EQ(runMainMenu(), ScreenId::Quiz);
   EXPECT_EQ(runQuiz(), ScreenId::MainMenu);

@@ -5,11 +5,14 @@
 #include <string>
 
 #include "shell/clock.h"
+#include "support/case_name.h"
 #include "support/pages.h"
 #include "support/screen_test.h"
 
 namespace pastimes {
 namespace {
+
+using Clock = ScreenTest;
 
 const std::string ClockMenu =
     "======================================\n"
@@ -28,16 +31,17 @@ void PrintTo(const ChoiceCase& choice, std::ostream* out) {
   *out << '"' << choice.typed.substr(0, choice.typed.size() - 1) << '"';
 }
 
-class MainMenuChoice : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
+class MainMenu : public ScreenTest, public ::testing::WithParamInterface<ChoiceCase> {};
 
-TEST_P(MainMenuChoice, SelectsOrAnswersWithTheInvalidRule) {
+// A choice on the main menu selects, or is answered with the invalid rule.
+TEST_P(MainMenu, Selects) {
   fake::type(GetParam().typed);
   EXPECT_EQ(runMainMenu(), GetParam().next);
   const std::string invalid = GetParam().invalid ? "Invalid Selection!\n[500 ms]" : "";
   EXPECT_EQ(fake::transcript(), "\f" + MainMenuPage + invalid);
 }
 
-INSTANTIATE_TEST_SUITE_P(Typed, MainMenuChoice,
+INSTANTIATE_TEST_SUITE_P(Typed, MainMenu,
                          ::testing::Values(ChoiceCase{"1\n", ScreenId::Clock, false},
                                            ChoiceCase{"2\n", ScreenId::MastermindMenu, false},
                                            ChoiceCase{"3\n", ScreenId::Quiz, false},
@@ -52,15 +56,17 @@ INSTANTIATE_TEST_SUITE_P(Typed, MainMenuChoice,
                                            ChoiceCase{"-1\n", ScreenId::MainMenu, true},
                                            ChoiceCase{"7\n", ScreenId::MainMenu, true},
                                            ChoiceCase{"99999999999\n", ScreenId::MainMenu, true},
-                                           ChoiceCase{"4294967297\n", ScreenId::MainMenu, true}));
+                                           ChoiceCase{"4294967297\n", ScreenId::MainMenu, true}),
+                         [](const auto& info) { return caseName(info.param.typed); });
 
-TEST_F(ScreenTest, ClockPageShowsTheLocalTimeAndItsMenu) {
+// The clock page shows the local time and its menu.
+TEST_F(Clock, ShowsLocalTimeAndMenu) {
   fake::type("1\n");
   EXPECT_EQ(runClock(), ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), "\fThe time now is:\nSat Jun 05 09:03:07 2010\n\n" + ClockMenu);
 }
 
-TEST_F(ScreenTest, ClockChoices) {
+TEST_F(Clock, Choices) {
   fake::type("2\n5\n");
   EXPECT_EQ(runClock(), ScreenId::ExitCountdown);
   EXPECT_EQ(runClock(), ScreenId::Clock);
@@ -68,7 +74,8 @@ TEST_F(ScreenTest, ClockChoices) {
   EXPECT_EQ(fake::transcript(), page + page + "Invalid Selection!\n[500 ms]");
 }
 
-TEST_F(ScreenTest, ClockRedrawnAfterAnInvalidChoiceReadsTheTimeAnew) {
+// The clock redrawn after an invalid choice reads the time anew.
+TEST_F(Clock, RedrawReadsTimeAnew) {
   fake::type("x\nx\n1\n");
   EXPECT_EQ(runClock(), ScreenId::Clock);
   EXPECT_EQ(runClock(), ScreenId::Clock);
@@ -80,7 +87,8 @@ TEST_F(ScreenTest, ClockRedrawnAfterAnInvalidChoiceReadsTheTimeAnew) {
                                     "\fThe time now is:\nSat Jun 05 09:03:08 2010\n\n" + ClockMenu);
 }
 
-TEST_F(ScreenTest, ClockThatCannotBeConvertedShowsAPlaceholderOfTheSameWidth) {
+// A clock that cannot be converted to local time shows a placeholder of the same width.
+TEST_F(Clock, PlaceholderIfNoLocalTime) {
   fake::setLocalTimeUnavailable(true);
   fake::type("1\n");
   runClock();
@@ -99,14 +107,16 @@ std::tm brokenTime(int year, int month, int day, int hour, int minute, int secon
   return t;
 }
 
-TEST(ClockText, FieldsAreFixedWidthAndZeroPadded) {
+// The fields are fixed width and zero padded.
+TEST(ClockText, FixedWidthZeroPadded) {
   EXPECT_EQ(clockText(brokenTime(2010, 6, 5, 9, 3, 7, 6)), "Sat Jun 05 09:03:07 2010");
   EXPECT_EQ(clockText(brokenTime(2026, 12, 31, 23, 59, 59, 4)), "Thu Dec 31 23:59:59 2026");
   EXPECT_EQ(clockText(brokenTime(1970, 1, 1, 0, 0, 0, 4)), "Thu Jan 01 00:00:00 1970");
   EXPECT_EQ(clockText(brokenTime(999, 2, 9, 12, 0, 60, 0)), "Sun Feb 09 12:00:60 0999");
 }
 
-TEST(ClockText, TimesThatDoNotFitGetThePlaceholder) {
+// Times that do not fit get the placeholder.
+TEST(ClockText, PlaceholderIfItDoesNotFit) {
   const std::string placeholder = "??? ??? ?? ??:??:?? ????";
   EXPECT_EQ(clockText(std::nullopt), placeholder);
   EXPECT_EQ(clockText(brokenTime(10000, 1, 1, 0, 0, 0, 0)), placeholder);

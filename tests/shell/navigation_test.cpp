@@ -11,6 +11,8 @@
 namespace pastimes {
 namespace {
 
+using Navigation = ScreenTest;
+
 const std::string Countdown =
     "Program closing in...\n[200 ms]3...\n[1000 ms]2...\n[1000 ms]1...\n[1000 ms]";
 
@@ -32,25 +34,28 @@ constexpr std::array<ScreenRow, 2> StandIns = {{
      }},
 }};
 
-TEST_F(ScreenTest, CountdownTextsAndPauses) {
+TEST_F(Navigation, CountdownTextsAndPauses) {
   runExitCountdown();
   EXPECT_EQ(fake::transcript(), Countdown);
   EXPECT_EQ(fake::elapsedMs(), 3200);
 }
 
-TEST_F(ScreenTest, ScreensRunInTurnUntilOneNamesTheCountdownWhichRunsOnce) {
+// Screens run in turn until one names the countdown, which runs once.
+TEST_F(Navigation, RunsUntilCountdown) {
   fake::type("1\n9\n2\n");
   runScreens(ScreenId::MainMenu, StandIns);
   EXPECT_EQ(fake::transcript(), "first;second;first;second;second;" + Countdown);
 }
 
-TEST_F(ScreenTest, RunningOneScreenRunsItsRowAlone) {
+// Running one screen runs its row alone.
+TEST_F(Navigation, OneScreenRunsItsRow) {
   EXPECT_EQ(runScreen(ScreenId::MainMenu, StandIns), ScreenId::Clock);
   EXPECT_EQ(fake::transcript(), "first;");
   EXPECT_THROW(runScreen(ScreenId::ExitCountdown, StandIns), std::logic_error);
 }
 
-TEST_F(ScreenTest, EndOfInputEndsAtOnceWithOneLineEndAndNoCountdown) {
+// The end of input ends at once, with one line end and no countdown.
+TEST_F(Navigation, EndOfInputNoCountdown) {
   fake::type("1\n");
   runScreens(ScreenId::Clock, StandIns);
   EXPECT_EQ(fake::transcript(), "second;first;second;\n");
