@@ -37,28 +37,51 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
 }
 
 // Runs the program as a job-control shell would: in a process group of its own,
-// in the terminal's foreground, then ends the way the program ended.
+// in the terminal's foreground. When the job stops, the shell takes the terminal
+// back; SIGUSR1 is its `fg`, which hands the terminal to the job and continues
+// it (a SIGCONT sent to the job alone is `bg`). Ends the way the program ended.
 [[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir, char* const argv[],
                                   const Session::BeforeStart& beforeStart) {
+  sigset_t cues;
+  ::sigemptyset(&cues);
+  ::sigaddset(&cues, SIGCHLD);
+  ::sigaddset(&cues, SIGUSR1);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &cues, &before);
+  // Taking the terminal from the background is refused with SIGTTOU unless ignored.
+  static_cast<void>(std::signal(SIGTTOU, SIG_IGN));
   const pid_t job = ::fork();
   if (job < 0) ::_exit(126);
   if (job == 0) {
     ::setpgid(0, 0);
-    static_cast<void>(
-        std::signal(SIGTTOU, SIG_IGN));  // taking the terminal while still in the background
     ::tcsetpgrp(STDIN_FILENO, ::getpid());
     static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
     runProgram(workDir, argv, beforeStart);
   }
   ::setpgid(job, job);
-  int status = 0;
-  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    int cue = 0;
+    if (::sigwait(&cues, &cue) != 0) continue;
+    if (cue == SIGUSR1) {
+      ::tcsetpgrp(STDIN_FILENO, job);
+      ::kill(-job, SIGCONT);
+      continue;
+    }
+    int status = 0;
+    while (::waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+      if (WIFSTOPPED(status)) {
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        continue;
+      }
+      ::sigprocmask(SIG_SETMASK, &before, nullptr);
+      if (WIFSIGNALED(status)) {
+        static_cast<void>(std::signal(WTERMSIG(status), SIG_DFL));
+        static_cast<void>(::raise(WTERMSIG(status)));
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+    }
   }
-  if (WIFSIGNALED(status)) {
-    static_cast<void>(std::signal(WTERMSIG(status), SIG_DFL));
-    static_cast<void>(::raise(WTERMSIG(status)));
-  }
-  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
 }
 
 }  // namespace

@@ -35,6 +35,8 @@ class Session {
   // so that Ctrl-Z really stops it (a program leading its terminal's session
   // cannot be stopped: nobody could continue it). The session then ends as the
   // program did; pid() is the shell's, the terminal's foreground group the program's.
+  // The shell takes the terminal while the job is stopped; SIGUSR1 to the shell
+  // brings the job back to the foreground (see terminal.h).
   enum class Console { Pty, Pipes, PtyJob };
   // Runs in the child before the program starts, in its working directory: a
   // limit, another user, a signal ignored. Only system calls belong there. The

@@ -113,5 +113,35 @@ TEST(Signals, OneIgnoredAtTheStartStaysIgnored) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
+// SIGSTOP cannot be answered: the program only sees that it was continued, late
+// for every character due meanwhile. It goes on from there, never faster than
+// its pace to catch up.
+TEST(Signals, StoppedAndContinuedFromOutsideThePageGoesOnAtItsPace) {
+  PtySession program;
+  const TerminalModes modes(program);
+  const termios before = modes.now();
+  ASSERT_TRUE(program.waitFor(MainMenuPrompt));
+  program.send("5\r");  // the credits
+  ASSERT_TRUE(program.waitFor(Clear));
+  const std::size_t pageStart = program.output().size();
+  ASSERT_TRUE(readUntil(program, [&] { return program.output().size() >= pageStart + 10; }));
+
+  ::kill(program.pid(), SIGSTOP);
+  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  program.readFor(50ms);
+  const std::size_t stoppedAt = program.output().size();
+  program.readFor(1s);
+  EXPECT_EQ(program.output().size(), stoppedAt);
+
+  ::kill(program.pid(), SIGCONT);
+  const auto continued = Clock::now();
+  program.readFor(400ms);
+  expectNoFasterThanThePage(program, stoppedAt, continued);
+  expectKeyMode(modes.now(), before);
+  program.send("\x03");
+  EXPECT_EQ(program.waitExit().signal, SIGINT);
+  EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
 }  // namespace
 }  // namespace pastimes::e2e
