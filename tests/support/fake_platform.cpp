@@ -29,6 +29,7 @@ struct FakeState {
   int keyWatchesBegun = 0;
   int keyWatchesEnded = 0;
   std::int64_t writeCostMs = 0;
+  std::optional<std::pair<std::int64_t, std::int64_t>> stall;  // when, and for how long
 };
 
 FakeState state;
@@ -55,6 +56,7 @@ void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = un
 
 void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
 void setWriteCostMs(std::int64_t milliseconds) { state.writeCostMs = milliseconds; }
+void stallAt(std::int64_t atElapsedMs, std::int64_t forMs) { state.stall = {{atElapsedMs, forMs}}; }
 int keyWatchesBegun() { return state.keyWatchesBegun; }
 int keyWatchesEnded() { return state.keyWatchesEnded; }
 
@@ -161,8 +163,13 @@ std::int64_t steadyMs() { return state.elapsedMs; }
 
 void sleepUntil(std::int64_t steadyDeadlineMs) {
   if (steadyDeadlineMs <= state.elapsedMs) return;
-  state.transcript += "[" + std::to_string(steadyDeadlineMs - state.elapsedMs) + " ms]";
-  state.elapsedMs = steadyDeadlineMs;
+  std::int64_t wakeUp = steadyDeadlineMs;
+  if (state.stall && state.stall->first <= steadyDeadlineMs) {
+    wakeUp += state.stall->second;
+    state.stall.reset();
+  }
+  state.transcript += "[" + std::to_string(wakeUp - state.elapsedMs) + " ms]";
+  state.elapsedMs = wakeUp;
 }
 
 }  // namespace pastimes::platform

@@ -52,6 +52,11 @@ void pressKey(char key, std::int64_t atElapsedMs = 0);
 // transcript), as a slow terminal would; 0 after a reset.
 void setWriteCostMs(std::int64_t milliseconds);
 
+// The first sleep from now on that reaches the virtual moment atElapsedMs wakes
+// forMs late, as after a stop or a suspended machine: the clock jumps with it,
+// and the transcript shows the whole sleep. None after a reset.
+void stallAt(std::int64_t atElapsedMs, std::int64_t forMs);
+
 // How many key watches (typed pages) have begun and ended since the last reset.
 int keyWatchesBegun();
 int keyWatchesEnded();
