@@ -198,9 +198,14 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
   }
 }
 
+// 200 kills in the usual run; PASTIMES_CRASH_KILLS asks for another number (the
+// full-size run, ctest -L full-size, asks for 1000), shared among the players.
 TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
   constexpr int Players = 40;
-  constexpr int KillsEach = 5;
+  const char* asked = std::getenv("PASTIMES_CRASH_KILLS");
+  const int kills = asked != nullptr ? std::stoi(asked) : 200;
+  ASSERT_GT(kills, 0);
+  const int KillsEach = (kills + Players - 1) / Players;
   // A fixed seed, so a failure can be replayed (PASTIMES_CRASH_SEED tries another).
   const char* chosen = std::getenv("PASTIMES_CRASH_SEED");
   const std::uint32_t seed =
