@@ -19,6 +19,7 @@ struct FakeState {
   std::size_t scriptRead = 0;
   std::vector<std::size_t> pushedLineEnds;  // where lines handed over without a line end end
   ReadMode readMode = ReadMode::LineAtATime;
+  std::vector<std::size_t> readCuts;  // where pipe-like reads end, in AllAtOnce mode
   std::string transcript;
   std::string output;
   std::string errors;  // what went to standard error
@@ -48,6 +49,10 @@ void typePushedLine(std::string_view bytes) {
   state.pushedLineEnds.push_back(state.script.size());
 }
 void setReadMode(ReadMode mode) { state.readMode = mode; }
+void setReadCuts(std::vector<std::size_t> cuts) {
+  state.readMode = ReadMode::AllAtOnce;
+  state.readCuts = std::move(cuts);
+}
 std::string transcript() { return state.transcript; }
 std::string output() { return state.output; }
 std::string errors() { return state.errors; }
@@ -108,7 +113,10 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   }
   const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
   if (state.readMode == fake::ReadMode::AllAtOnce) {
-    const std::size_t count = std::min(left.size(), capacity);
+    std::size_t count = std::min(left.size(), capacity);
+    for (const std::size_t cut : state.readCuts) {
+      if (cut > state.scriptRead) count = std::min(count, cut - state.scriptRead);
+    }
     std::memcpy(buffer, left.data(), count);
     state.scriptRead += count;
     return {.count = count, .endsLine = false};

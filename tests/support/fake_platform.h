@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/typewriter.h"
 
@@ -28,6 +29,10 @@ void typePushedLine(std::string_view bytes);
 // does (the default), or all that is left at once, as a pipe may.
 enum class ReadMode { LineAtATime, AllAtOnce };
 void setReadMode(ReadMode mode);
+
+// Reads as a pipe's, each ending at the next of these places in the script
+// (counts of bytes from its start) or at its end, as the writer's writes fell.
+void setReadCuts(std::vector<std::size_t> cuts);
 
 // Everything written, with each sleep shown as "[N ms]" where it happened.
 std::string transcript();
