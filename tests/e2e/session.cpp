@@ -87,7 +87,7 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
 }  // namespace
 
 Session::Session(Console console, std::filesystem::path workDir, std::vector<std::string> arguments,
-                 BeforeStart beforeStart) {
+                 const BeforeStart& beforeStart) {
   // Made before the fork: the child only execs.
   const std::vector<char*> argv = argumentVector(arguments);
   if (workDir.empty()) workDir = ownDir_.emplace().path();

@@ -44,7 +44,7 @@ class Session {
   // SIGQUIT) are set to their defaults after it.
   using BeforeStart = std::function<void()>;
   explicit Session(Console console, std::filesystem::path workDir = {},
-                   std::vector<std::string> arguments = {}, BeforeStart beforeStart = {});
+                   std::vector<std::string> arguments = {}, const BeforeStart& beforeStart = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -106,20 +106,20 @@ class Session {
 
 class PtySession : public Session {
  public:
-  explicit PtySession(std::filesystem::path workDir = {}, BeforeStart beforeStart = {})
-      : Session(Console::Pty, std::move(workDir), {}, std::move(beforeStart)) {}
+  explicit PtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::Pty, std::move(workDir), {}, beforeStart) {}
 };
 
 class JobPtySession : public Session {
  public:
-  explicit JobPtySession(std::filesystem::path workDir = {}, BeforeStart beforeStart = {})
-      : Session(Console::PtyJob, std::move(workDir), {}, std::move(beforeStart)) {}
+  explicit JobPtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::PtyJob, std::move(workDir), {}, beforeStart) {}
 };
 
 class PipeSession : public Session {
  public:
-  explicit PipeSession(std::filesystem::path workDir = {}, BeforeStart beforeStart = {})
-      : Session(Console::Pipes, std::move(workDir), {}, std::move(beforeStart)) {}
+  explicit PipeSession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::Pipes, std::move(workDir), {}, beforeStart) {}
 };
 
 // Milliseconds between two moments, for tolerant timing checks.
