@@ -34,7 +34,7 @@ void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name; }
 // A store to an address nothing is mapped at.
 __attribute__((no_sanitize("undefined"))) void storeToUnmappedMemory() {
   volatile std::uintptr_t address = 16;
-  *reinterpret_cast<volatile int*>(address) = 1;
+  *reinterpret_cast<volatile int*>(address) = 1;  // NOLINT(performance-no-int-to-ptr): the fault
 }
 
 // A call that never returns until the stack has overflowed: the handler can
@@ -46,10 +46,11 @@ __attribute__((no_sanitize("address", "undefined"))) int overflowTheStack(int de
   return overflowTheStack(depth + 1) + frame[0];
 }
 
+// An integer division by zero, which the processor refuses.
 __attribute__((no_sanitize("undefined"))) void divideByZero() {
   volatile int dividend = 1;
   volatile int zero = 0;
-  volatile int quotient = dividend / zero;
+  volatile int quotient = dividend / zero;  // NOLINT(clang-analyzer-core.DivideZero): the fault
   static_cast<void>(quotient);
 }
 
