@@ -16,9 +16,9 @@
 namespace pastimes::platform::posix {
 namespace {
 
-// Every signal whose default action ends the program, but the faults below and
-// the two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says
-// the same), and the real-time signals, which come as a range.
+// Every signal whose default action ends the program, but the faults below, the
+// two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says the
+// same) and the real-time signals, which come as a range (forEachEndingSignal).
 constexpr std::array EndingSignals = {
     SIGHUP,    SIGINT,    SIGQUIT, SIGTERM,  // the terminal and the user
     SIGUSR1,   SIGUSR2,                      // other programs
