@@ -46,13 +46,16 @@ class FileDescriptor {
 // file passes none, so that a save runs to its end first.
 bool writeAll(int fd, std::string_view bytes, void (*beforeEachWrite)() = nullptr);
 
-// Starts answering the signals that end or stop a console program, unless the
-// program was started with them ignored. The handlers only record the signal.
+// Starts answering every signal that ends or stops a console program, unless
+// the program was started with it ignored. The handlers only record the signal,
+// but those of the program's own faults (SIGSEGV and the like), which put the
+// terminal's own modes back at once and then let the fault end the program.
 void answerSignals();
 
 // Acts on the signals recorded since the last call: an ending signal puts the
-// terminal's own modes back and ends the program by that signal; Ctrl-Z puts
-// them back, stops, and takes the program's modes again once continued. Every
+// terminal's own modes back and ends the program by that signal; a stop (Ctrl-Z,
+// or the terminal refusing a program in the background) puts them back, stops
+// by that signal, and takes the program's modes again once continued. Every
 // blocking call runs this before it blocks and whenever a signal interrupts it.
 // True when the program has been continued since the last call.
 bool actOnSignals();
@@ -64,8 +67,9 @@ inline void actOnRecordedSignals() { static_cast<void>(actOnSignals()); }
 // signal that comes just before the wait still cuts it short.
 bool waitForInput(int fd);
 
-// The terminal's own modes again, where the program has changed them; the
-// program's modes are taken again by reapplyTerminalModes (after a stop).
+// The terminal's own modes again, where the program has changed them and is in
+// the foreground; the program's modes are taken again by reapplyTerminalModes
+// (after a stop). Both are safe inside a signal handler.
 void restoreTerminalModes();
 void reapplyTerminalModes();
 

@@ -1,32 +1,70 @@
 // The signals of a console program: the handlers record them, and the blocking
-// calls act on the record, where anything may be done safely.
+// calls act on the record, where anything may be done safely. The program's own
+// faults are the exception: the code that faulted cannot go on to act on a
+// record, so their handler puts the terminal back itself and lets the fault end
+// the program.
 #include <poll.h>
 
+#include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
-#include <initializer_list>
 
 #include "platform/posix.h"
 
 namespace pastimes::platform::posix {
 namespace {
 
-constexpr std::initializer_list<int> EndingSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every signal whose default action ends the program, but the faults below, the
+// two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says the
+// same) and the real-time signals, which come as a range (forEachEndingSignal).
+constexpr std::array EndingSignals = {
+    SIGHUP,    SIGINT,    SIGQUIT, SIGTERM,  // the terminal and the user
+    SIGUSR1,   SIGUSR2,                      // other programs
+    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,  // timers and limits
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 
-// What the handlers have seen: written by them only, read and cleared by actOnSignals.
+// The stops a user or the terminal asks for: Ctrl-Z, and a program in the
+// background that reads the terminal or changes its modes.
+constexpr std::array StopSignals = {SIGTSTP, SIGTTIN, SIGTTOU};
+
+// Faults of the program itself (and the same signals sent from outside).
+constexpr std::array FaultSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
+
+// What the handlers have seen, written by them only and read and cleared by
+// actOnSignals; and how each fault was met before the program, for its handler.
 struct SignalRecord {
   volatile std::sig_atomic_t ending = 0;  // the signal that ends the program
-  volatile std::sig_atomic_t stopAsked = 0;
+  volatile std::sig_atomic_t stop = 0;    // the stop signal asked for
   volatile std::sig_atomic_t continued = 0;
+  std::array<struct sigaction, FaultSignals.size()> beforeFaults{};
+  // Where a fault's handler runs when the program's stack has overflowed.
+  alignas(std::max_align_t) std::array<std::byte, std::size_t{64} * 1024> faultStack{};
 };
 
 SignalRecord recorded;
 
+bool isStop(int sig) {
+  for (const int stop : StopSignals) {
+    if (sig == stop) return true;
+  }
+  return false;
+}
+
 // The handler: only a record, as nothing else is safe inside a signal.
 void recordSignal(int sig) {
-  if (sig == SIGTSTP) {
-    recorded.stopAsked = 1;
+  if (isStop(sig)) {
+    recorded.stop = sig;
   } else if (sig == SIGCONT) {
     recorded.continued = 1;
   } else {
@@ -34,12 +72,19 @@ void recordSignal(int sig) {
   }
 }
 
+// Calls answer(sig) for each ending signal, the real-time ones included.
+template <typename Answer>
+void forEachEndingSignal(Answer answer) {
+  for (const int sig : EndingSignals) answer(sig);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) answer(sig);
+}
+
 // Held off while a handler runs and between a check of the record and a wait.
 sigset_t answeredSignals() {
   sigset_t signals;
   ::sigemptyset(&signals);
-  for (const int sig : EndingSignals) ::sigaddset(&signals, sig);
-  ::sigaddset(&signals, SIGTSTP);
+  forEachEndingSignal([&signals](int sig) { ::sigaddset(&signals, sig); });
+  for (const int sig : StopSignals) ::sigaddset(&signals, sig);
   ::sigaddset(&signals, SIGCONT);
   return signals;
 }
@@ -68,6 +113,56 @@ bool startedIgnored(int sig) {
   return current.sa_handler == SIG_IGN;
 }
 
+// A fault the processor raised comes again when its handler returns, as the
+// instruction runs again; a trap or a refused system call does not.
+bool faultsAgain(int sig, const siginfo_t* info) {
+  const bool fromProcessor = info != nullptr && info->si_code > 0;
+  return fromProcessor && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
+}
+
+// The handler of a fault: the terminal's own modes (tcsetattr is safe here),
+// then the fault is met as it was before the program, by the system or by a
+// sanitizer's report, so the program ends by it. Sent from outside, or not a
+// fault that comes again, it is raised anew, to come as this handler returns.
+void putTerminalBackThenFault(int sig, siginfo_t* info, void* /*context*/) {
+  const int savedErrno = errno;
+  restoreTerminalModes();
+  for (std::size_t i = 0; i < FaultSignals.size(); ++i) {
+    if (FaultSignals[i] == sig) ::sigaction(sig, &recorded.beforeFaults[i], nullptr);
+  }
+  if (!faultsAgain(sig, info)) static_cast<void>(::raise(sig));
+  errno = savedErrno;
+}
+
+// A fault from an overflowing stack can only be met on another stack: the
+// record's, unless one is set up already (a sanitizer has its own).
+void keepAStackForFaults() {
+  stack_t current{};
+  if (::sigaltstack(nullptr, &current) != 0 || (current.ss_flags & SS_DISABLE) == 0) return;
+  stack_t spare{};
+  spare.ss_sp = recorded.faultStack.data();
+  spare.ss_size = recorded.faultStack.size();
+  spare.ss_flags = 0;
+  ::sigaltstack(&spare, nullptr);
+}
+
+// Each fault, unless started ignored, puts the terminal back before it ends the program.
+void answerFaults() {
+  keepAStackForFaults();
+  for (std::size_t i = 0; i < FaultSignals.size(); ++i) {
+    const int sig = FaultSignals[i];
+    if (::sigaction(sig, nullptr, &recorded.beforeFaults[i]) != 0 ||
+        recorded.beforeFaults[i].sa_handler == SIG_IGN) {
+      continue;
+    }
+    struct sigaction action {};
+    action.sa_sigaction = putTerminalBackThenFault;
+    action.sa_mask = answeredSignals();
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    ::sigaction(sig, &action, nullptr);
+  }
+}
+
 // The terminal as it was, then the end the signal asked for, so the shell sees it.
 [[noreturn]] void endBy(int sig) {
   restoreTerminalModes();
@@ -80,41 +175,52 @@ bool startedIgnored(int sig) {
   std::_Exit(128 + sig);  // only if the signal could not end the program
 }
 
-// The terminal is the user's again while stopped.
-void stopUntilContinued() {
+// The terminal is the user's again while stopped, by the signal that asked.
+void stopUntilContinued(int sig) {
   restoreTerminalModes();
-  actByDefault(SIGTSTP);
+  actByDefault(sig);
   // The system ignores the stop when nobody could continue the program.
-  static_cast<void>(::raise(SIGTSTP));
-  recordFromNowOn(SIGTSTP);
+  static_cast<void>(::raise(sig));
+  recordFromNowOn(sig);
   recorded.continued = 0;
+  // In the background this asks for SIGTTOU, recorded for the next round.
   reapplyTerminalModes();
+}
+
+bool anythingRecorded() {
+  return recorded.ending != 0 || recorded.stop != 0 || recorded.continued != 0;
 }
 
 }  // namespace
 
 void answerSignals() {
-  for (const int sig : EndingSignals) {
+  forEachEndingSignal([](int sig) {
+    if (!startedIgnored(sig)) recordFromNowOn(sig);
+  });
+  for (const int sig : StopSignals) {
     if (!startedIgnored(sig)) recordFromNowOn(sig);
   }
-  if (!startedIgnored(SIGTSTP)) recordFromNowOn(SIGTSTP);
   recordFromNowOn(SIGCONT);
+  answerFaults();
 }
 
 bool actOnSignals() {
-  if (const int sig = recorded.ending; sig != 0) endBy(sig);
   bool resumed = false;
-  if (recorded.stopAsked != 0) {
-    recorded.stopAsked = 0;
-    stopUntilContinued();
-    resumed = true;
-  }
-  if (recorded.continued != 0) {
-    // Continued after a stop that was not ours to see: whoever had the terminal
-    // meanwhile may have set it to their own modes.
-    recorded.continued = 0;
-    reapplyTerminalModes();
-    resumed = true;
+  // Continuing in the background asks for a stop again at once: that is acted on too.
+  while (anythingRecorded()) {
+    if (const int sig = recorded.ending; sig != 0) endBy(sig);
+    if (const int sig = recorded.stop; sig != 0) {
+      recorded.stop = 0;
+      stopUntilContinued(sig);
+      resumed = true;
+    }
+    if (recorded.continued != 0) {
+      // Continued after a stop that was not ours to see: whoever had the terminal
+      // meanwhile may have set it to their own modes.
+      recorded.continued = 0;
+      reapplyTerminalModes();
+      resumed = true;
+    }
   }
   return resumed;
 }
@@ -125,7 +231,7 @@ bool waitForInput(int fd) {
   sigset_t before;
   ::sigprocmask(SIG_BLOCK, &answered, &before);
   bool ready = false;
-  if (recorded.ending == 0 && recorded.stopAsked == 0 && recorded.continued == 0) {
+  if (!anythingRecorded()) {
     pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
     const int result = ::ppoll(&watch, 1, nullptr, &before);
     ready = result > 0 || errno != EINTR;  // a failed wait is left to the read to report

@@ -39,9 +39,14 @@ termios keyModeOf(const termios& own) {
   return mode;
 }
 
-// Never TCSAFLUSH: it would throw away the key the page is waiting for.
+// Whether the program is the terminal's foreground, whose modes are its to set.
+bool inForeground(int terminal) { return ::tcgetpgrp(terminal) == ::getpgrp(); }
+
+// Never TCSAFLUSH: it would throw away the key the page is waiting for. In the
+// background the change is refused with SIGTTOU, which stops the program until
+// it is continued, and then it tries again; so it is not retried here.
 void setModes(int terminal, const termios& modes) {
-  while (::tcsetattr(terminal, TCSANOW, &modes) != 0 && errno == EINTR) {
+  while (::tcsetattr(terminal, TCSANOW, &modes) != 0 && errno == EINTR && inForeground(terminal)) {
   }
 }
 
@@ -74,8 +79,11 @@ void releaseTerminal() {
 
 namespace posix {
 
+// In the background the terminal is another's, in the modes they set.
 void restoreTerminalModes() {
-  if (held.terminal.valid()) setModes(held.terminal.get(), held.ownModes);
+  if (held.terminal.valid() && inForeground(held.terminal.get())) {
+    setModes(held.terminal.get(), held.ownModes);
+  }
 }
 
 void reapplyTerminalModes() {

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/save_file.h"
 #include "e2e/session.h"
 
 namespace pastimes::e2e {
@@ -23,79 +24,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using Cash = std::int64_t;
-
-// The save file's layout, stated here on its own: which of the 21 values hold
-// the cash, and what each counts for. A change that would make old save files
-// unreadable fails these tests.
-struct DigitSlot {
-  std::size_t slot;
-  Cash placeValue;
-};
-constexpr std::array<DigitSlot, 5> DigitSlots = {{
-    {11, 10000},
-    {4, 1000},
-    {15, 100},
-    {18, 10},
-    {7, 1},
-}};
-constexpr Cash StartingCash = 10000;
-
 const std::string GamblingMenuEnd = "4 - Exit Program.\n=================================\n";
 const std::string AfterRoundMenuEnd =
     "3 - Back to main selection page.\n4 - Exit Program.\n=================================\n";
 const std::string CashCheckMenuEnd =
     "4 - Exit Program.\n=========================================\n";
 const std::string OutOfCashMenuEnd = "3 - Exit Program\n======================================\n";
-
-std::optional<std::string> fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// The cash a complete file holds, or nothing when the file is not one the
-// program could have written: 21 values each followed by a blank, one line end
-// only after a new player's 10000, and single digits wherever a digit belongs.
-std::optional<Cash> cashInCompleteFile(const std::string& bytes) {
-  static const std::regex complete("((-?[0-9]+) ){21}\n?");
-  if (!std::regex_match(bytes, complete)) return std::nullopt;
-  std::istringstream in(bytes);
-  std::vector<Cash> values;
-  for (Cash value = 0; in >> value;) values.push_back(value);
-  Cash cash = 0;
-  for (std::size_t slot = 0; slot < values.size(); ++slot) {
-    const bool highest = slot == DigitSlots[0].slot;
-    if (values[slot] < 0 || (!highest && values[slot] > 9)) return std::nullopt;
-  }
-  for (const DigitSlot& digit : DigitSlots) cash += values[digit.slot] * digit.placeValue;
-  if (bytes.ends_with("\n") && cash != StartingCash) return std::nullopt;
-  return cash;
-}
-
-// Writes a file by hand, as a player editing it would.
-void writeCash(const fs::path& directory, Cash cash) {
-  std::array<Cash, 21> values{};
-  values.fill(3);
-  for (const DigitSlot& digit : DigitSlots) {
-    const Cash above = cash / digit.placeValue;
-    values[digit.slot] = digit.placeValue == 10000 ? above : above % 10;
-  }
-  std::ofstream out(directory / "Info.txt");
-  for (Cash value : values) out << value << ' ';
-}
-
-std::vector<Cash> printedCashes(const std::string& output) {
-  static const std::regex line("\nYour current cash is (-?[0-9]+)\n\n");
-  std::vector<Cash> cashes;
-  for (auto match = std::sregex_iterator(output.begin(), output.end(), line);
-       match != std::sregex_iterator(); ++match) {
-    cashes.push_back(std::stoll((*match)[1]));
-  }
-  return cashes;
-}
 
 struct EndCase {
   std::string name;
@@ -264,9 +198,14 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
   }
 }
 
+// 200 kills in the usual run; PASTIMES_CRASH_KILLS asks for another number (the
+// full-size run, ctest -L full-size, asks for 1000), shared among the players.
 TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
   constexpr int Players = 40;
-  constexpr int KillsEach = 5;
+  const char* asked = std::getenv("PASTIMES_CRASH_KILLS");
+  const int kills = asked != nullptr ? std::stoi(asked) : 200;
+  ASSERT_GT(kills, 0);
+  const int KillsEach = (kills + Players - 1) / Players;
   // A fixed seed, so a failure can be replayed (PASTIMES_CRASH_SEED tries another).
   const char* chosen = std::getenv("PASTIMES_CRASH_SEED");
   const std::uint32_t seed =

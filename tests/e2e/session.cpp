@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <iostream>
 #include <stdexcept>
 
 namespace pastimes::e2e {
@@ -23,8 +24,10 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
   return argv;
 }
 
-[[noreturn]] void runProgram(const std::filesystem::path& workDir, char* const argv[]) {
+[[noreturn]] void runProgram(const std::filesystem::path& workDir, char* const argv[],
+                             const Session::BeforeStart& beforeStart) {
   if (::chdir(workDir.c_str()) != 0) ::_exit(126);
+  if (beforeStart) beforeStart();
   // The test runner may ignore signals; the program must start with the defaults.
   for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE, SIGQUIT}) {
     static_cast<void>(std::signal(sig, SIG_DFL));
@@ -43,33 +46,57 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
 }
 
 // Runs the program as a job-control shell would: in a process group of its own,
-// in the terminal's foreground, then ends the way the program ended.
-[[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir, char* const argv[]) {
+// in the terminal's foreground. When the job stops, the shell takes the terminal
+// back; SIGUSR1 is its `fg`, which hands the terminal to the job and continues
+// it (a SIGCONT sent to the job alone is `bg`). Ends the way the program ended.
+[[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir, char* const argv[],
+                                  const Session::BeforeStart& beforeStart) {
+  sigset_t cues;
+  ::sigemptyset(&cues);
+  ::sigaddset(&cues, SIGCHLD);
+  ::sigaddset(&cues, SIGUSR1);
+  sigset_t before;
+  ::sigprocmask(SIG_BLOCK, &cues, &before);
+  // Taking the terminal from the background is refused with SIGTTOU unless ignored.
+  static_cast<void>(std::signal(SIGTTOU, SIG_IGN));
   const pid_t job = ::fork();
   if (job < 0) ::_exit(126);
   if (job == 0) {
     ::setpgid(0, 0);
-    static_cast<void>(
-        std::signal(SIGTTOU, SIG_IGN));  // taking the terminal while still in the background
     ::tcsetpgrp(STDIN_FILENO, ::getpid());
     static_cast<void>(std::signal(SIGTTOU, SIG_DFL));
-    runProgram(workDir, argv);
+    ::sigprocmask(SIG_SETMASK, &before, nullptr);
+    runProgram(workDir, argv, beforeStart);
   }
   ::setpgid(job, job);
-  int status = 0;
-  while (::waitpid(job, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    int cue = 0;
+    if (::sigwait(&cues, &cue) != 0) continue;
+    if (cue == SIGUSR1) {
+      ::tcsetpgrp(STDIN_FILENO, job);
+      ::kill(-job, SIGCONT);
+      continue;
+    }
+    int status = 0;
+    while (::waitpid(job, &status, WNOHANG | WUNTRACED) == job) {
+      if (WIFSTOPPED(status)) {
+        ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+        continue;
+      }
+      ::sigprocmask(SIG_SETMASK, &before, nullptr);
+      if (WIFSIGNALED(status)) {
+        static_cast<void>(std::signal(WTERMSIG(status), SIG_DFL));
+        static_cast<void>(::raise(WTERMSIG(status)));
+      }
+      ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
+    }
   }
-  if (WIFSIGNALED(status)) {
-    static_cast<void>(std::signal(WTERMSIG(status), SIG_DFL));
-    static_cast<void>(::raise(WTERMSIG(status)));
-  }
-  ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 125);
 }
 
 }  // namespace
 
-Session::Session(Console console, std::filesystem::path workDir,
-                 std::vector<std::string> arguments) {
+Session::Session(Console console, std::filesystem::path workDir, std::vector<std::string> arguments,
+                 const BeforeStart& beforeStart) {
   // Made before the fork: the child only execs.
   const std::vector<char*> argv = argumentVector(arguments);
   if (workDir.empty()) workDir = ownDir_.emplace().path();
@@ -81,8 +108,8 @@ Session::Session(Console console, std::filesystem::path workDir,
     pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
-      if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data());
-      runProgram(workDir_, argv.data());
+      if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data(), beforeStart);
+      runProgram(workDir_, argv.data(), beforeStart);
     }
     inputFd_ = outputFd_ = master;
     return;
@@ -90,7 +117,9 @@ Session::Session(Console console, std::filesystem::path workDir,
 
   std::array<int, 2> toChild{};
   std::array<int, 2> fromChild{};
-  if (::pipe2(toChild.data(), O_CLOEXEC) != 0 || ::pipe2(fromChild.data(), O_CLOEXEC) != 0) {
+  std::array<int, 2> errorsFromChild{};
+  if (::pipe2(toChild.data(), O_CLOEXEC) != 0 || ::pipe2(fromChild.data(), O_CLOEXEC) != 0 ||
+      ::pipe2(errorsFromChild.data(), O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
   pid_ = ::fork();
@@ -99,12 +128,15 @@ Session::Session(Console console, std::filesystem::path workDir,
     ::setsid();  // no controlling terminal: /dev/tty cannot be opened
     ::dup2(toChild[0], STDIN_FILENO);
     ::dup2(fromChild[1], STDOUT_FILENO);
-    runProgram(workDir_, argv.data());
+    ::dup2(errorsFromChild[1], STDERR_FILENO);
+    runProgram(workDir_, argv.data(), beforeStart);
   }
   ::close(toChild[0]);
   ::close(fromChild[1]);
+  ::close(errorsFromChild[1]);
   inputFd_ = toChild[1];
   outputFd_ = fromChild[0];
+  errorsFd_ = errorsFromChild[0];
 }
 
 Session::~Session() {
@@ -115,6 +147,31 @@ Session::~Session() {
   }
   if (inputFd_ >= 0 && inputFd_ != outputFd_) ::close(inputFd_);
   if (outputFd_ >= 0) ::close(outputFd_);
+  if (errorsFd_ >= 0) {
+    readErrors();
+    if (!errorsAsked_ && !errors_.empty())
+      std::cerr << "the program's standard error:\n" << errors_;
+    ::close(errorsFd_);
+  }
+}
+
+const std::string& Session::errors() {
+  errorsAsked_ = true;
+  readErrors();
+  return errors_;
+}
+
+void Session::readErrors() {
+  // Only what is there already: the program may still be running.
+  while (errorsFd_ >= 0) {
+    pollfd watch{.fd = errorsFd_, .events = POLLIN, .revents = 0};
+    if (::poll(&watch, 1, 0) <= 0) break;
+    std::array<char, 4096> chunk{};
+    const ssize_t count = ::read(errorsFd_, chunk.data(), chunk.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) break;
+    errors_.append(chunk.data(), static_cast<std::size_t>(count));
+  }
 }
 
 void Session::send(std::string_view bytes) {

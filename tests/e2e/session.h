@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,9 +36,16 @@ class Session {
   // so that Ctrl-Z really stops it (a program leading its terminal's session
   // cannot be stopped: nobody could continue it). The session then ends as the
   // program did; pid() is the shell's, the terminal's foreground group the program's.
+  // The shell takes the terminal while the job is stopped; SIGUSR1 to the shell
+  // brings the job back to the foreground (see terminal.h).
   enum class Console { Pty, Pipes, PtyJob };
+  // Runs in the child before the program starts, in its working directory: a
+  // limit, another user, a signal ignored. Only system calls belong there. The
+  // signals a test runner may ignore (SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE,
+  // SIGQUIT) are set to their defaults after it.
+  using BeforeStart = std::function<void()>;
   explicit Session(Console console, std::filesystem::path workDir = {},
-                   std::vector<std::string> arguments = {});
+                   std::vector<std::string> arguments = {}, const BeforeStart& beforeStart = {});
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -66,6 +74,11 @@ class Session {
   // Everything the program has written so far (what has been read of it).
   const std::string& output() const { return output_; }
 
+  // What the program has written to standard error so far, for a session on
+  // pipes (at a terminal it is part of the output). What no test asked for
+  // goes to the test's own standard error at the end, so nothing is lost.
+  const std::string& errors();
+
   pid_t pid() const { return pid_; }
   int masterFd() const { return outputFd_; }  // the pty master, for a terminal session
   const std::filesystem::path& workDir() const { return workDir_; }
@@ -73,13 +86,18 @@ class Session {
  private:
   // Reads what is there, waiting at most until the deadline; false once output has ended.
   bool readUntil(Clock::time_point deadline);
+  // Takes in what has come on standard error, without waiting.
+  void readErrors();
 
   std::optional<ScratchDir> ownDir_;
   std::filesystem::path workDir_;
   pid_t pid_ = -1;
   int inputFd_ = -1;
   int outputFd_ = -1;
+  int errorsFd_ = -1;
   std::string output_;
+  std::string errors_;
+  bool errorsAsked_ = false;
   std::vector<std::pair<std::size_t, Clock::time_point>> arrivals_;  // output size, when
   std::size_t searchFrom_ = 0;
   Clock::time_point lastMatchAt_{};
@@ -89,20 +107,20 @@ class Session {
 
 class PtySession : public Session {
  public:
-  explicit PtySession(std::filesystem::path workDir = {})
-      : Session(Console::Pty, std::move(workDir)) {}
+  explicit PtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::Pty, std::move(workDir), {}, beforeStart) {}
 };
 
 class JobPtySession : public Session {
  public:
-  explicit JobPtySession(std::filesystem::path workDir = {})
-      : Session(Console::PtyJob, std::move(workDir)) {}
+  explicit JobPtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::PtyJob, std::move(workDir), {}, beforeStart) {}
 };
 
 class PipeSession : public Session {
  public:
-  explicit PipeSession(std::filesystem::path workDir = {})
-      : Session(Console::Pipes, std::move(workDir)) {}
+  explicit PipeSession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
+      : Session(Console::Pipes, std::move(workDir), {}, beforeStart) {}
 };
 
 // Milliseconds between two moments, for tolerant timing checks.

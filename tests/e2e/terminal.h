@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -108,6 +109,34 @@ inline char processState(pid_t pid) {
   std::getline(stat, line);
   const auto end = line.rfind(") ");
   return end == std::string::npos ? '?' : line[end + 2];
+}
+
+// How often the process has been switched away from, from /proc: it grows
+// whenever the process has run and then waited or stopped.
+inline long contextSwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  long total = 0;
+  for (std::string line; std::getline(status, line);) {
+    const auto colon = line.find(':');
+    if (line.find("ctxt_switches") != std::string::npos && colon != std::string::npos) {
+      total += std::stol(line.substr(colon + 1));
+    }
+  }
+  return total;
+}
+
+// The job's shell hands it the terminal and continues it, as `fg` does.
+inline void bringToForeground(const Session& job) { ::kill(job.pid(), SIGUSR1); }
+
+// Characters shown since `from` (a size of the output) that the page could have
+// typed since `since` at its pace of one each 40 ms: it never types faster to
+// catch up, so at most one late character and one on its way come on top.
+inline void expectNoFasterThanThePage(const Session& program, std::size_t from,
+                                      Clock::time_point since) {
+  const double elapsed = msBetween(since, Clock::now());
+  const std::size_t shown = shownBetween(program.output(), from, program.output().size());
+  EXPECT_GE(shown, 1U) << "the page did not go on";
+  EXPECT_LE(static_cast<double>(shown), elapsed / 40 + 2) << "in " << elapsed << " ms";
 }
 
 // From the main menu to the first characters of the typed Mastermind tutorial.

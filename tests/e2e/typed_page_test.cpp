@@ -182,9 +182,26 @@ TEST_P(TerminalModesAfter, EqualThoseBeforeTheProgram) {
 INSTANTIATE_TEST_SUITE_P(TypedPage, TerminalModesAfter, testing::ValuesIn(Endings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct Stop {
+  const char* name;
+  void (*stop)(Session& program, pid_t job);
+};
+
+// Ctrl-Z at the terminal, or the stops a terminal sends a program in the
+// background that reads it or changes its modes, sent here from outside.
+const Stop Stops[] = {
+    {"CtrlZ", [](Session& program, pid_t) { program.send("\x1a"); }},
+    {"TerminalInput", [](Session&, pid_t job) { ::kill(job, SIGTTIN); }},
+    {"TerminalOutput", [](Session&, pid_t job) { ::kill(job, SIGTTOU); }},
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
+
+class StopDuringAPage : public testing::TestWithParam<Stop> {};
+
 // Run as a job, the program can really be stopped: the terminal is the shell's
-// meanwhile, and the page goes on at its own pace once continued.
-TEST(TypedPage, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
+// meanwhile, and the page goes on at its own pace once in the foreground again.
+TEST_P(StopDuringAPage, GivesTheTerminalBackUntilTheProgramContinues) {
   JobPtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();
@@ -192,7 +209,7 @@ TEST(TypedPage, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
   const pid_t job = modes.foregroundGroup();
   ASSERT_NE(job, program.pid());
 
-  program.send("\x1a");
+  GetParam().stop(program, job);
   ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
   EXPECT_TRUE(sameModes(modes.now(), before));
   program.readFor(50ms);
@@ -200,17 +217,14 @@ TEST(TypedPage, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
   program.readFor(1s);
   EXPECT_EQ(program.output().size(), stoppedAt);
 
-  ::kill(-job, SIGCONT);
+  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
+  bringToForeground(program);
   const auto continued = Clock::now();
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
   expectKeyMode(modes.now(), before);
   program.readFor(400ms - (Clock::now() - continued));
-  // The page goes on, and never faster than a character per 40 ms: the second
-  // spent stopped is not caught up.
-  const double since = msBetween(continued, Clock::now());
-  const std::size_t shown = shownBetween(program.output(), stoppedAt, program.output().size());
-  EXPECT_GE(shown, 1U);
-  EXPECT_LE(static_cast<double>(shown), since / 40 + 2);
+  // The second spent stopped is not caught up.
+  expectNoFasterThanThePage(program, stoppedAt, continued);
 
   program.send("2");
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu + "2"));
@@ -220,6 +234,44 @@ TEST(TypedPage, CtrlZGivesTheTerminalBackUntilTheProgramContinues) {
   const ExitInfo end = program.waitExit();
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
+  EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedPage, StopDuringAPage, testing::ValuesIn(Stops),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Continued in the background (`bg`), the program would take the terminal from
+// the shell: it is refused, stops again and leaves the terminal as the shell has
+// it, until it is in the foreground again (`fg`).
+TEST(TypedPage, ContinuedInTheBackgroundItWaitsForTheForeground) {
+  JobPtySession program;
+  const TerminalModes modes(program);
+  const termios before = modes.now();
+  ASSERT_NO_FATAL_FAILURE(openTutorial(program));
+  const pid_t job = modes.foregroundGroup();
+  program.send("\x1a");
+  ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
+  program.readFor(50ms);
+  const std::size_t stoppedAt = program.output().size();
+
+  // It has run once it has been switched to again; then it is stopped again.
+  const long switches = contextSwitches(job);
+  ::kill(-job, SIGCONT);
+  ASSERT_TRUE(readUntil(program, [&] { return contextSwitches(job) > switches; }));
+  program.readFor(1s);
+  EXPECT_EQ(processState(job), 'T');
+  EXPECT_TRUE(sameModes(modes.now(), before));
+  EXPECT_EQ(modes.foregroundGroup(), program.pid());
+
+  bringToForeground(program);
+  const auto continued = Clock::now();
+  ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
+  expectKeyMode(modes.now(), before);
+  program.readFor(400ms - (Clock::now() - continued));
+  expectNoFasterThanThePage(program, stoppedAt, continued);
+  program.send("\x03");
+  EXPECT_EQ(program.waitExit().signal, SIGINT);
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 

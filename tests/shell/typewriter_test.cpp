@@ -123,5 +123,53 @@ INSTANTIATE_TEST_SUITE_P(
         KeyCase{"NoKey", NoKey, TypeOutResult::Completed, WholePage}),
     [](const auto& info) { return info.param.label; });
 
+struct StallCase {
+  std::string label;
+  std::int64_t atMs;  // the sleep that reaches this moment wakes late
+  std::int64_t forMs;
+  std::string transcript;
+};
+
+void PrintTo(const StallCase& stall, std::ostream* out) { *out << stall.label; }
+
+class TypeOutAfterAStall : public ScreenTest, public ::testing::WithParamInterface<StallCase> {};
+
+// Typed to the end without a stall it reads
+// "a[40 ms]b[40 ms]c[40 ms]d[40 ms][100 ms]e[40 ms]f[40 ms][200 ms]" (540 ms).
+const std::vector<TypedParagraph> StalledPage = {
+    {.text = "abcd", .pauseAfter = 100},
+    {.text = "ef", .pauseAfter = 200},
+};
+
+// A wake-up more than a character late (the program was stopped, the machine
+// slept) moves the rest of the page on by the lateness: the characters come
+// 40 ms apart again and every pause keeps its length. A lateness of up to one
+// character is made up, so the page keeps its length.
+TEST_P(TypeOutAfterAStall, NeverTypesFasterThanItsPaceToCatchUp) {
+  const StallCase& stall = GetParam();
+  fake::stallAt(stall.atMs, stall.forMs);
+  EXPECT_EQ(typeOut(StalledPage), TypeOutResult::Completed);
+  EXPECT_EQ(fake::transcript(), stall.transcript);
+  const std::int64_t late = stall.forMs > fake::CharacterMs ? stall.forMs : 0;
+  EXPECT_EQ(fake::elapsedMs(), 540 + late);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stalls, TypeOutAfterAStall,
+    ::testing::Values(
+        StallCase{"ALongStopBetweenCharacters", 50, 1000,
+                  "a[40 ms]b[1040 ms]c[40 ms]d[40 ms][100 ms]e[40 ms]f[40 ms][200 ms]"},
+        StallCase{"ALongStopInAPause", 200, 500,
+                  "a[40 ms]b[40 ms]c[40 ms]d[40 ms][600 ms]e[40 ms]f[40 ms][200 ms]"},
+        StallCase{"ALongStopInTheLastPause", 400, 3000,
+                  "a[40 ms]b[40 ms]c[40 ms]d[40 ms][100 ms]e[40 ms]f[40 ms][3200 ms]"},
+        StallCase{"JustOverACharacterLate", 50, 41,
+                  "a[40 ms]b[81 ms]c[40 ms]d[40 ms][100 ms]e[40 ms]f[40 ms][200 ms]"},
+        StallCase{"ACharacterLateIsMadeUp", 50, 40,
+                  "a[40 ms]b[80 ms]cd[40 ms][100 ms]e[40 ms]f[40 ms][200 ms]"},
+        StallCase{"LessThanACharacterLateIsMadeUp", 50, 30,
+                  "a[40 ms]b[70 ms]c[10 ms]d[40 ms][100 ms]e[40 ms]f[40 ms][200 ms]"}),
+    [](const auto& info) { return info.param.label; });
+
 }  // namespace
 }  // namespace pastimes

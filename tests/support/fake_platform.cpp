@@ -19,6 +19,7 @@ struct FakeState {
   std::size_t scriptRead = 0;
   std::vector<std::size_t> pushedLineEnds;  // where lines handed over without a line end end
   ReadMode readMode = ReadMode::LineAtATime;
+  std::vector<std::size_t> readCuts;  // where pipe-like reads end, in AllAtOnce mode
   std::string transcript;
   std::string output;
   std::string errors;  // what went to standard error
@@ -29,6 +30,7 @@ struct FakeState {
   int keyWatchesBegun = 0;
   int keyWatchesEnded = 0;
   std::int64_t writeCostMs = 0;
+  std::optional<std::pair<std::int64_t, std::int64_t>> stall;  // when, and for how long
 };
 
 FakeState state;
@@ -47,6 +49,10 @@ void typePushedLine(std::string_view bytes) {
   state.pushedLineEnds.push_back(state.script.size());
 }
 void setReadMode(ReadMode mode) { state.readMode = mode; }
+void setReadCuts(std::vector<std::size_t> cuts) {
+  state.readMode = ReadMode::AllAtOnce;
+  state.readCuts = std::move(cuts);
+}
 std::string transcript() { return state.transcript; }
 std::string output() { return state.output; }
 std::string errors() { return state.errors; }
@@ -55,6 +61,7 @@ void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = un
 
 void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
 void setWriteCostMs(std::int64_t milliseconds) { state.writeCostMs = milliseconds; }
+void stallAt(std::int64_t atElapsedMs, std::int64_t forMs) { state.stall = {{atElapsedMs, forMs}}; }
 int keyWatchesBegun() { return state.keyWatchesBegun; }
 int keyWatchesEnded() { return state.keyWatchesEnded; }
 
@@ -106,7 +113,10 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   }
   const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
   if (state.readMode == fake::ReadMode::AllAtOnce) {
-    const std::size_t count = std::min(left.size(), capacity);
+    std::size_t count = std::min(left.size(), capacity);
+    for (const std::size_t cut : state.readCuts) {
+      if (cut > state.scriptRead) count = std::min(count, cut - state.scriptRead);
+    }
     std::memcpy(buffer, left.data(), count);
     state.scriptRead += count;
     return {.count = count, .endsLine = false};
@@ -161,8 +171,13 @@ std::int64_t steadyMs() { return state.elapsedMs; }
 
 void sleepUntil(std::int64_t steadyDeadlineMs) {
   if (steadyDeadlineMs <= state.elapsedMs) return;
-  state.transcript += "[" + std::to_string(steadyDeadlineMs - state.elapsedMs) + " ms]";
-  state.elapsedMs = steadyDeadlineMs;
+  std::int64_t wakeUp = steadyDeadlineMs;
+  if (state.stall && state.stall->first <= steadyDeadlineMs) {
+    wakeUp += state.stall->second;
+    state.stall.reset();
+  }
+  state.transcript += "[" + std::to_string(wakeUp - state.elapsedMs) + " ms]";
+  state.elapsedMs = wakeUp;
 }
 
 }  // namespace pastimes::platform

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "shell/typewriter.h"
 
@@ -29,6 +30,10 @@ void typePushedLine(std::string_view bytes);
 enum class ReadMode { LineAtATime, AllAtOnce };
 void setReadMode(ReadMode mode);
 
+// Reads as a pipe's, each ending at the next of these places in the script
+// (counts of bytes from its start) or at its end, as the writer's writes fell.
+void setReadCuts(std::vector<std::size_t> cuts);
+
 // Everything written, with each sleep shown as "[N ms]" where it happened.
 std::string transcript();
 
@@ -51,6 +56,11 @@ void pressKey(char key, std::int64_t atElapsedMs = 0);
 // Each write from now on takes this many virtual milliseconds (not shown in the
 // transcript), as a slow terminal would; 0 after a reset.
 void setWriteCostMs(std::int64_t milliseconds);
+
+// The first sleep from now on that reaches the virtual moment atElapsedMs wakes
+// forMs late, as after a stop or a suspended machine: the clock jumps with it,
+// and the transcript shows the whole sleep. None after a reset.
+void stallAt(std::int64_t atElapsedMs, std::int64_t forMs);
 
 // How many key watches (typed pages) have begun and ended since the last reset.
 int keyWatchesBegun();

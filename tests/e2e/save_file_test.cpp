@@ -1,0 +1,187 @@
+// The save file where it cannot be kept, through the built program on pipes: a
+// link planted at a temporary file's old name, a file the player cannot read, a
+// file size limit of zero, a folder the player cannot write. The rounds play as
+// usual from 10000, nothing of the player's is damaged, and standard error says
+// once why the cash is not kept.
+#include "e2e/save_file.h"
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "e2e/session.h"
+
+namespace pastimes::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Gambling, a round, the cash check, then the exit with its countdown.
+constexpr std::string_view RoundThenCashCheck = "4\n1\n2\n4\n";
+
+// The user who plays. Root reads and writes every file whatever its
+// permissions, so where the tests run as root the program runs as nobody.
+struct Player {
+  uid_t uid;
+  gid_t gid;
+};
+
+Player player() {
+  if (::geteuid() == 0) return {65534, 65534};
+  return {::geteuid(), ::getegid()};
+}
+
+// Makes the folder the player's, as a player's own folder is.
+void giveToPlayer(const fs::path& folder) {
+  const Player who = player();
+  ASSERT_EQ(::chown(folder.c_str(), who.uid, who.gid), 0) << folder;
+}
+
+// Runs the program as the player; then whatever else the case needs.
+Session::BeforeStart asPlayer(Session::BeforeStart then = {}) {
+  return [then = std::move(then)] {
+    if (then) then();
+    if (::geteuid() != 0) return;
+    const Player who = player();
+    if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+      ::_exit(125);
+    }
+  };
+}
+
+// Plays what was typed to the end of the closing countdown.
+void play(Session& program, std::string_view typed) {
+  program.send(typed);
+  program.closeInput();
+  const ExitInfo end = program.waitExit(20s);
+  ASSERT_FALSE(end.timedOut) << program.output();
+  EXPECT_EQ(end.signal, 0) << "ended by a signal\n" << program.output();
+  ASSERT_TRUE(end.exited);
+  ASSERT_NE(end.status, 127) << "the program could not be started (can user " << player().uid
+                             << " reach " << PASTIMES_BINARY << "?)";
+  EXPECT_EQ(end.status, 0) << program.output();
+}
+
+// Each round began from 10000, as nothing was kept, and the cash check that
+// followed showed 10000 again.
+void expectRoundsFromTheStartingCash(const std::string& output, std::size_t rounds) {
+  std::size_t rolls = 0;
+  for (auto at = output.find("You roll the dice.\n"); at != std::string::npos;
+       at = output.find("You roll the dice.\n", at + 1)) {
+    ++rolls;
+  }
+  EXPECT_EQ(rolls, rounds) << output;
+  const std::vector<Cash> printed = printedCashes(output);
+  ASSERT_EQ(printed.size(), rounds + 1) << output;
+  for (std::size_t round = 0; round < rounds; ++round) {
+    const Cash change = printed[round] - StartingCash;
+    const Cash stake = change < 0 ? -change : change;
+    EXPECT_TRUE(change == 0 || (stake >= 1000 && stake <= 2000)) << printed[round];
+  }
+  EXPECT_EQ(printed.back(), StartingCash);
+}
+
+// What is in the folder, but the names given.
+std::vector<std::string> namesIn(const fs::path& folder, const std::vector<std::string>& but) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    const std::string name = entry.path().filename();
+    if (std::ranges::find(but, name) == but.end()) names.push_back(name);
+  }
+  return names;
+}
+
+std::string noticeFor(std::string_view problem) {
+  return "pastimes: cannot keep your cash in Info.txt: " + std::string(problem) + "\n";
+}
+
+// echo precious > victim; printf '4\n1\n4\n' | sh -c 'ln victim Info.txt.$$.tmp; exec pastimes'
+// The name earlier versions wrote their temporary file under was guessable from
+// the process id; a link planted there is never written through.
+TEST(SaveFile, ALinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
+  const ScratchDir folder;
+  writeBytes(folder.path() / "victim", "precious\n");
+  PipeSession program(folder.path(), [] {
+    const std::string name = "Info.txt." + std::to_string(::getpid()) + ".tmp";
+    if (::link("victim", name.c_str()) != 0) ::_exit(124);
+  });
+  const std::string planted = "Info.txt." + std::to_string(program.pid()) + ".tmp";
+  ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n4\n"));
+
+  EXPECT_EQ(fileBytes(folder.path() / "victim"), "precious\n");
+  if (const auto left = fileBytes(folder.path() / planted)) {
+    EXPECT_EQ(*left, "precious\n");
+  }
+  const auto saved = fileBytes(folder.path() / "Info.txt");
+  ASSERT_TRUE(saved.has_value());
+  const std::vector<Cash> printed = printedCashes(program.output());
+  ASSERT_EQ(printed.size(), 1U) << program.output();
+  EXPECT_EQ(cashInCompleteFile(*saved), printed.back()) << *saved;
+  EXPECT_EQ(namesIn(folder.path(), {"victim", "Info.txt", planted}), std::vector<std::string>{});
+  EXPECT_EQ(program.errors(), "");
+}
+
+// printf '0 0 0 0 2 0 0 2 0 0 0 0 0 0 0 4 0 0 4 0 0 ' > Info.txt; chmod 000 Info.txt
+// The file may hold a cash the player could get back; it is not replaced,
+// though the folder would let it be.
+TEST(SaveFile, AFileThePlayerCannotReadIsKeptAsItIs) {
+  const ScratchDir folder;
+  ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
+  const fs::path file = folder.path() / "Info.txt";
+  const std::string saved = "0 0 0 0 2 0 0 2 0 0 0 0 0 0 0 4 0 0 4 0 0 ";
+  ASSERT_EQ(cashInCompleteFile(saved), 2442);
+  writeBytes(file, saved);
+  fs::permissions(file, fs::perms::none);
+
+  PipeSession program(folder.path(), asPlayer());
+  ASSERT_NO_FATAL_FAILURE(play(program, RoundThenCashCheck));
+
+  EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
+  fs::permissions(file, fs::perms::owner_read);
+  EXPECT_EQ(fileBytes(file), saved);
+  expectRoundsFromTheStartingCash(program.output(), 1);
+  EXPECT_EQ(namesIn(folder.path(), {"Info.txt"}), std::vector<std::string>{});
+  EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
+}
+
+// ulimit -f 0: the save fails as any failed write does, instead of the
+// program dying by SIGXFSZ, and leaves nothing behind.
+TEST(SaveFile, AFileSizeLimitOfZeroFailsTheSaveAndNothingElse) {
+  const ScratchDir folder;
+  PipeSession program(folder.path(), [] {
+    const rlimit none{.rlim_cur = 0, .rlim_max = 0};
+    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(124);
+  });
+  ASSERT_NO_FATAL_FAILURE(play(program, RoundThenCashCheck));
+
+  expectRoundsFromTheStartingCash(program.output(), 1);
+  EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
+  EXPECT_EQ(program.errors(), noticeFor("File too large"));
+}
+
+// A folder the player cannot write: every round plays from 10000 and the cash
+// check shows 10000, as before; the notice comes once a run, not once a round.
+TEST(SaveFile, AFolderThePlayerCannotWriteGivesOneNoticeARun) {
+  const ScratchDir folder;
+  ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+
+  PipeSession program(folder.path(), asPlayer());
+  ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n1\n1\n2\n4\n"));
+
+  expectRoundsFromTheStartingCash(program.output(), 3);
+  EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
+  EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
+}
+
+}  // namespace
+}  // namespace pastimes::e2e

@@ -1,0 +1,147 @@
+// Signals from outside at a real terminal: whatever ends the program puts the
+// terminal's modes back first and still ends it by that signal, as the shell
+// must see; what stops it gives the terminal back until it goes on, at the
+// page's own pace.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <ostream>
+#include <string>
+
+#include "e2e/session.h"
+#include "e2e/terminal.h"
+
+namespace pastimes::e2e {
+namespace {
+
+struct SignalCase {
+  std::string name;
+  int signal;
+};
+
+void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
+
+// Every signal whose default action ends a program, but SIGKILL, which nothing
+// can answer, and SIGPIPE and SIGXFSZ, which the program ignores on purpose.
+// The faults are sent here; a real one ends the program the same way.
+const SignalCase FatalSignals[] = {
+    {"Interrupt", SIGINT},
+    {"Quit", SIGQUIT},
+    {"Terminate", SIGTERM},
+    {"HangUp", SIGHUP},
+    {"User1", SIGUSR1},
+    {"User2", SIGUSR2},
+    {"Alarm", SIGALRM},
+    {"VirtualAlarm", SIGVTALRM},
+    {"Profiling", SIGPROF},
+    {"CpuLimit", SIGXCPU},
+    {"Poll", SIGPOLL},
+    {"Power", SIGPWR},
+    {"StackFault", SIGSTKFLT},
+    {"FirstRealTime", SIGRTMIN},
+    {"SomeRealTime", SIGRTMIN + 5},
+    {"LastRealTime", SIGRTMAX},
+    {"SegmentationFault", SIGSEGV},
+    {"BusError", SIGBUS},
+    {"FloatingPointError", SIGFPE},
+    {"IllegalInstruction", SIGILL},
+    {"Abort", SIGABRT},
+    {"Trap", SIGTRAP},
+    {"BadSystemCall", SIGSYS},
+};
+
+// The program as a user starts it: every signal at its default, and no core
+// file for the signals whose default leaves one. A sanitizer build meets the
+// faults as the system does, rather than with a report of its own.
+Session::BeforeStart defaultsFor(int signal) {
+  return [signal] {
+    static_cast<void>(std::signal(signal, SIG_DFL));
+    const rlimit noCore{.rlim_cur = 0, .rlim_max = 0};
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    const char* before = std::getenv("ASAN_OPTIONS");
+    const std::string options = std::string(before != nullptr ? before : "") +
+                                ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0"
+                                ":handle_abort=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+  };
+}
+
+class FatalSignalDuringAPage : public testing::TestWithParam<SignalCase> {};
+
+TEST_P(FatalSignalDuringAPage, PutsTheTerminalBackAndEndsTheProgramByIt) {
+  const int signal = GetParam().signal;
+  PtySession program({}, defaultsFor(signal));
+  const TerminalModes modes(program);
+  const termios before = modes.now();
+  ASSERT_NO_FATAL_FAILURE(openTutorial(program));
+  expectKeyMode(modes.now(), before);
+
+  ::kill(program.pid(), signal);
+  const ExitInfo end = program.waitExit();
+  ASSERT_FALSE(end.timedOut);
+  EXPECT_FALSE(end.exited) << "status " << end.status << "\n" << program.output();
+  EXPECT_EQ(end.signal, signal);
+  EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalDuringAPage, testing::ValuesIn(FatalSignals),
+                         [](const auto& info) { return info.param.name; });
+
+// Whoever started the program with a signal ignored (nohup, a shell's
+// background job) meant it to go on through that signal.
+TEST(Signals, OneIgnoredAtTheStartStaysIgnored) {
+  PtySession program({}, [] {
+    static_cast<void>(std::signal(SIGUSR1, SIG_IGN));
+    static_cast<void>(std::signal(SIGALRM, SIG_IGN));
+  });
+  const TerminalModes modes(program);
+  const termios before = modes.now();
+  ASSERT_NO_FATAL_FAILURE(openTutorial(program));
+  ::kill(program.pid(), SIGUSR1);
+  ::kill(program.pid(), SIGALRM);
+  // The page goes on, in key mode still.
+  const std::size_t sent = program.output().size();
+  ASSERT_TRUE(readUntil(program, [&] { return program.output().size() > sent + 5; }));
+  expectKeyMode(modes.now(), before);
+  program.send("\x03");
+  const ExitInfo end = program.waitExit();
+  EXPECT_EQ(end.signal, SIGINT);
+  EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
+// SIGSTOP cannot be answered: the program only sees that it was continued, late
+// for every character due meanwhile. It goes on from there, never faster than
+// its pace to catch up.
+TEST(Signals, StoppedAndContinuedFromOutsideThePageGoesOnAtItsPace) {
+  PtySession program;
+  const TerminalModes modes(program);
+  const termios before = modes.now();
+  ASSERT_TRUE(program.waitFor(MainMenuPrompt));
+  program.send("5\r");  // the credits
+  ASSERT_TRUE(program.waitFor(Clear));
+  const std::size_t pageStart = program.output().size();
+  ASSERT_TRUE(readUntil(program, [&] { return program.output().size() >= pageStart + 10; }));
+
+  ::kill(program.pid(), SIGSTOP);
+  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  program.readFor(50ms);
+  const std::size_t stoppedAt = program.output().size();
+  program.readFor(1s);
+  EXPECT_EQ(program.output().size(), stoppedAt);
+
+  ::kill(program.pid(), SIGCONT);
+  const auto continued = Clock::now();
+  program.readFor(400ms);
+  expectNoFasterThanThePage(program, stoppedAt, continued);
+  expectKeyMode(modes.now(), before);
+  program.send("\x03");
+  EXPECT_EQ(program.waitExit().signal, SIGINT);
+  EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
+}  // namespace
+}  // namespace pastimes::e2e
