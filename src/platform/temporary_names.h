@@ -1,0 +1,20 @@
+// The names of the save's temporary files, alike on every platform:
+// <file>.<process id>.<16 hex digits>.tmp beside the file. The id says whose it
+// is, the digits (from the system's entropy) make it unguessable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace pastimes::platform {
+
+// A new temporary name for the file, for the given process.
+std::string temporaryNameFor(const std::string& name, std::uint32_t processId);
+
+// The process id in the name of a temporary file left beside the file, by this
+// program (<file>.<id>.<16 hex digits>.tmp) or by its earlier versions
+// (<file>.<id>.tmp); 0 for any other name.
+std::uint32_t leftoverOwner(std::string_view entry, std::string_view file);
+
+}  // namespace pastimes::platform
