@@ -25,6 +25,19 @@ struct ExitInfo {
   int signal = 0;  // the signal that ended it, if one did
 };
 
+// What runs: the command that starts the program, to which its arguments are
+// added. The program built beside the tests unless another is given (a Windows
+// program: Wine's runner, then the .exe).
+struct Program {
+  std::vector<std::string> command;
+  // Whether its terminal acts as a Windows console: Ctrl-Z is typed, not a
+  // stop, and a line that starts with it ends the input.
+  bool windowsConsole = false;
+};
+
+// The program built beside the tests.
+Program builtProgram();
+
 // One run of the program, with the given arguments. Its own scratch directory
 // is the working directory unless another is given. The program is killed if
 // still running at the end.
@@ -36,7 +49,7 @@ class Session {
   // program did; pid() is the shell's, the terminal's foreground group the program's.
   enum class Console { Pty, Pipes, PtyJob };
   explicit Session(Console console, std::filesystem::path workDir = {},
-                   std::vector<std::string> arguments = {});
+                   std::vector<std::string> arguments = {}, Program program = builtProgram());
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -44,7 +57,8 @@ class Session {
   // Types bytes at the program's input.
   void send(std::string_view bytes);
 
-  // Ends the program's input (pipes: closes it; a terminal: Ctrl-D at a line start).
+  // Ends the program's input (pipes: closes it; a terminal: Ctrl-D at a line start, or a
+  // line that starts with Ctrl-Z at a Windows console).
   void closeInput();
 
   // Stops reading the program's output (pipes: closes it, so its writes fail).
@@ -75,6 +89,7 @@ class Session {
 
   std::optional<ScratchDir> ownDir_;
   std::filesystem::path workDir_;
+  std::string endOfInput_;  // what ends the input at a terminal
   pid_t pid_ = -1;
   int inputFd_ = -1;
   int outputFd_ = -1;
