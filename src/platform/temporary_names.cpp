@@ -16,7 +16,7 @@ bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f'); }
 std::string temporaryNameFor(const std::string& name, std::uint32_t processId) {
   std::random_device entropy;
   std::array<char, 17> digits{};
-  std::snprintf(digits.data(), digits.size(), "%08x%08x", entropy(), entropy());
+  static_cast<void>(std::snprintf(digits.data(), digits.size(), "%08x%08x", entropy(), entropy()));
   return name + "." + std::to_string(processId) + "." + digits.data() + ".tmp";
 }
 
