@@ -32,23 +32,6 @@ FileRead unreadable(int error) {
   return read;
 }
 
-// A temporary file of ours, removed unless it was put in place.
-class TemporaryName {
- public:
-  explicit TemporaryName(std::string name) : name_(std::move(name)) {}
-  ~TemporaryName() {
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& name() const { return name_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  bool kept_ = false;
-};
-
 // The directory that holds the name, and the name within it.
 std::pair<std::string, std::string> splitName(const std::string& name) {
   const auto slash = name.rfind('/');

@@ -20,23 +20,6 @@ FileRead unreadable(DWORD error) {
   return read;
 }
 
-// A temporary file of ours, removed unless it was put in place.
-class TemporaryName {
- public:
-  explicit TemporaryName(std::string name) : name_(std::move(name)) {}
-  ~TemporaryName() {
-    if (!kept_) ::DeleteFileW(win32::wideName(name_).c_str());
-  }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& name() const { return name_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  bool kept_ = false;
-};
-
 // The folder that holds the name (with its separator, empty for the working
 // folder), and the name within it. Either slash separates.
 std::pair<std::string, std::string> splitName(const std::string& name) {

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/files.h"
+
 namespace pastimes::platform {
 namespace {
 
@@ -12,6 +14,10 @@ bool isDecimal(char c) { return c >= '0' && c <= '9'; }
 bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f'); }
 
 }  // namespace
+
+TemporaryName::~TemporaryName() {
+  if (!kept_) removeFile(name_);
+}
 
 std::string temporaryNameFor(const std::string& name, std::uint32_t processId) {
   std::random_device entropy;

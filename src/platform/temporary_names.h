@@ -6,8 +6,24 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pastimes::platform {
+
+// A temporary file of ours, removed (as removeFile does) unless it was put in place.
+class TemporaryName {
+ public:
+  explicit TemporaryName(std::string name) : name_(std::move(name)) {}
+  ~TemporaryName();
+  TemporaryName(const TemporaryName&) = delete;
+  TemporaryName& operator=(const TemporaryName&) = delete;
+  const std::string& name() const { return name_; }
+  void keep() { kept_ = true; }
+
+ private:
+  std::string name_;
+  bool kept_ = false;
+};
 
 // A new temporary name for the file, for the given process.
 std::string temporaryNameFor(const std::string& name, std::uint32_t processId);
