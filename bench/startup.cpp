@@ -1,5 +1,8 @@
 // Start-up cost and idle cost of the program, run by hand:
 //   cmake --build --preset default --target bench_startup && build/default/bench/bench_startup
+// or, for the Windows program under Wine, with the command that runs it (fewer
+// runs, as each takes about half a second):
+//   build/default/bench/bench_startup build/windows/wine-run build/windows/pastimes.exe
 // 1. Wall time and peak resident memory from start to the main menu and out
 //    again at end of input, over many runs: with input and output on
 //    /dev/null (`pastimes < /dev/null > /dev/null`), and at a pseudo-terminal,
@@ -34,8 +37,8 @@ double toMs(const timeval& t) {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
 }
 
-// Runs the program with the given input (nullptr: /dev/null) and output to /dev/null.
-Run runOnce(const char* input) {
+// Runs the command with the given input (nullptr: /dev/null) and output to /dev/null.
+Run runOnce(const std::vector<char*>& command, const char* input) {
   int toChild[2] = {-1, -1};
   if (input != nullptr && ::pipe(toChild) != 0) std::perror("pipe");
   const auto start = Clock::now();
@@ -48,7 +51,7 @@ Run runOnce(const char* input) {
       ::close(toChild[0]);
       ::close(toChild[1]);
     }
-    ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+    ::execv(command[0], command.data());
     ::_exit(127);
   }
   if (input != nullptr) {
@@ -102,12 +105,18 @@ double median(std::vector<double> values) {
 
 }  // namespace
 
-int main() {
-  constexpr int Runs = 200;
+int main(int argc, char* argv[]) {
+  // [command...]: the program built here unless a command is given.
+  std::vector<char*> command(argv + 1, argv + argc);
+  const bool builtHere = command.empty();
+  if (builtHere) command.push_back(const_cast<char*>(PASTIMES_BINARY));
+  command.push_back(nullptr);
+
+  const int Runs = builtHere ? 200 : 20;
   std::vector<double> wall;
   long peakKb = 0;
   for (int i = 0; i < Runs; ++i) {
-    const Run run = runOnce(nullptr);
+    const Run run = runOnce(command, nullptr);
     wall.push_back(run.wallMs);
     peakKb = std::max(peakKb, run.peakKb);
   }
@@ -131,7 +140,7 @@ int main() {
               static_cast<double>(terminalPeakKb) / 1024.0);
 
   // Clock, two invalid choices on it, back to the menu, one invalid choice, exit.
-  const Run session = runOnce("1\nx\nx\n1\n0\n6\n");
+  const Run session = runOnce(command, "1\nx\nx\n1\n0\n6\n");
   std::printf("scripted session with %.0f ms of pauses:\n", session.wallMs);
   std::printf("  CPU time %.3f ms (%.4f %% of wall time)\n", session.cpuMs,
               100.0 * session.cpuMs / session.wallMs);

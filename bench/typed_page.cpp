@@ -1,8 +1,14 @@
 // Pacing of a typed page, run by hand (it takes about a minute):
 //   cmake --build --preset default --target bench_typed_page &&
 //   build/default/bench/bench_typed_page
+// or, for the Windows program under Wine (its console has Ctrl-Z for end of input),
+// with the command that runs it:
+//   build/default/bench/bench_typed_page --windows-console
+//     build/windows/wine-run build/windows/pastimes.exe
 // Types the whole Mastermind tutorial through a pseudo-terminal, timing each
-// character as it arrives, and reports:
+// character as it arrives (what a terminal shows: control sequences are no
+// characters, except a cursor moved right over blanks, as Wine's console draws
+// them), and reports:
 // 1. the time from the first character to the menu, against the nominal 48.03 s
 //    (947 characters at 40 ms and 10.15 s of pauses); target within 0.05 %;
 // 2. the median and 99th percentile of each character's distance from its
@@ -14,9 +20,11 @@
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -43,7 +51,7 @@ constexpr Paragraph Tutorial[] = {
 
 constexpr double CharacterMs = 40;
 constexpr double NominalTotalMs = 48030;
-constexpr std::string_view ClearScreen = "\x1b[H\x1b[2J\x1b[3J";
+constexpr std::string_view PageStart = "This game is called";
 constexpr std::string_view MenuStart = "======";
 
 // Output arrivals: each byte and when it was read.
@@ -51,6 +59,33 @@ struct Arrivals {
   std::string bytes;
   std::vector<Clock::time_point> at;
 };
+
+// What the terminal shows of the output, each character with its arrival: no
+// carriage returns, no control sequences, and a blank for each column the
+// cursor is moved right.
+Arrivals shownOf(const Arrivals& output) {
+  Arrivals shown;
+  const std::string& bytes = output.bytes;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\r') continue;
+    if (bytes[i] != '\x1b' || i + 1 == bytes.size() || bytes[i + 1] != '[') {
+      shown.bytes += bytes[i];
+      shown.at.push_back(output.at[i]);
+      continue;
+    }
+    std::size_t end = i + 2;
+    while (end < bytes.size() && std::isalpha(static_cast<unsigned char>(bytes[end])) == 0) ++end;
+    if (end == bytes.size()) break;
+    if (bytes[end] == 'C') {
+      const std::string count = bytes.substr(i + 2, end - i - 2);
+      const std::size_t blanks = count.empty() ? 1 : std::stoul(count);
+      shown.bytes.append(blanks, ' ');
+      shown.at.insert(shown.at.end(), blanks, output.at[end]);
+    }
+    i = end;
+  }
+  return shown;
+}
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
   return std::chrono::duration<double, std::milli>(to - from).count();
@@ -90,31 +125,51 @@ double percentile(std::vector<double> values, double fraction) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char* argv[]) {
+  // [--windows-console] [command...]: the program built here unless a command is given.
+  const bool windowsConsole = argc > 1 && std::string_view(argv[1]) == "--windows-console";
+  std::vector<char*> command(argv + 1 + (windowsConsole ? 1 : 0), argv + argc);
+  if (command.empty()) command.push_back(const_cast<char*>(PASTIMES_BINARY));
+  command.push_back(nullptr);
+
   int master = -1;
   const auto started = Clock::now();
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  // Wide enough that no line of the page wraps.
+  winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
+  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
   if (pid < 0) {
     std::perror("forkpty");
     return 1;
   }
   if (pid == 0) {
-    ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
+    if (windowsConsole) {  // Ctrl-Z is typed, as at a Windows console, not a stop
+      termios modes{};
+      ::tcgetattr(STDIN_FILENO, &modes);
+      modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+      ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+    }
+    ::execv(command[0], command.data());
     ::_exit(127);
   }
 
   Arrivals arrivals;
-  if (!readUntil(master, arrivals, "Your choice: ")) return 1;
+  if (!readUntil(master, arrivals, "Your choice:")) return 1;
   send(master, "2\r");  // Mastermind
-  if (!readUntil(master, arrivals, "Choice: ")) return 1;
-  const std::size_t beforeTutorial = arrivals.bytes.size();
+  if (!readUntil(master, arrivals, "Choice:")) return 1;
+  const std::size_t shownBeforeTutorial = shownOf(arrivals).bytes.size();
   send(master, "2\r");  // the tutorial
-  if (!readUntil(master, arrivals, ClearScreen, beforeTutorial)) return 1;
-  const std::size_t pageStart =
-      arrivals.bytes.find(ClearScreen, beforeTutorial) + ClearScreen.size();
-  if (!readUntil(master, arrivals, MenuStart, pageStart)) return 1;
-  const std::size_t menuStart = arrivals.bytes.find(MenuStart, pageStart);
-  send(master, "\x04");  // end of input: the program ends at once
+  Arrivals shown;
+  std::size_t pageStart = std::string::npos;
+  std::size_t menuStart = std::string::npos;
+  // Read until the menu is shown under the page.
+  while (menuStart == std::string::npos) {
+    if (!readUntil(master, arrivals, "\n", arrivals.bytes.size())) return 1;
+    shown = shownOf(arrivals);
+    pageStart = shown.bytes.find(PageStart, shownBeforeTutorial);
+    if (pageStart != std::string::npos) menuStart = shown.bytes.find(MenuStart, pageStart);
+  }
+  // End of input: the program ends at once.
+  send(master, windowsConsole ? "\x1a\r" : "\x04");
 
   int status = 0;
   rusage usage{};
@@ -122,11 +177,10 @@ int main() {
   const double wallMs = msBetween(started, Clock::now());
   const double cpuMs = toMs(usage.ru_utime) + toMs(usage.ru_stime);
 
-  // The page's characters as written: the terminal's carriage returns are not among them.
-  std::vector<Clock::time_point> written;
-  for (std::size_t i = pageStart; i < menuStart; ++i) {
-    if (arrivals.bytes[i] != '\r') written.push_back(arrivals.at[i]);
-  }
+  // The page's characters as shown.
+  const std::vector<Clock::time_point> written(
+      shown.at.begin() + static_cast<std::ptrdiff_t>(pageStart),
+      shown.at.begin() + static_cast<std::ptrdiff_t>(menuStart));
   // Paragraphs are told apart by their pauses, each far longer than a character.
   std::vector<std::size_t> paragraphStarts{0};
   for (std::size_t i = 1; i < written.size(); ++i) {
@@ -153,7 +207,7 @@ int main() {
     }
     nominal += Tutorial[p].pauseMs;
   }
-  const double totalMs = msBetween(written.front(), arrivals.at[menuStart]);
+  const double totalMs = msBetween(written.front(), shown.at[menuStart]);
   // The page's schedule starts on a whole millisecond, up to 1 ms before its first
   // character; no character arrives before its moment, so the earliest shows the start.
   const double scheduleStart = *std::min_element(offsets.begin(), offsets.end());

@@ -7,16 +7,16 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <optional>
-#include <random>
 #include <string>
 #include <system_error>
 #include <utility>
 
 #include "platform/files.h"
 #include "platform/posix.h"
+#include "platform/temporary_names.h"
 
 namespace pastimes::platform {
 namespace {
@@ -32,23 +32,6 @@ FileRead unreadable(int error) {
   return read;
 }
 
-// A temporary file of ours, removed unless it was put in place.
-class TemporaryName {
- public:
-  explicit TemporaryName(std::string name) : name_(std::move(name)) {}
-  ~TemporaryName() {
-    if (!kept_) ::unlink(name_.c_str());
-  }
-  TemporaryName(const TemporaryName&) = delete;
-  TemporaryName& operator=(const TemporaryName&) = delete;
-  const std::string& name() const { return name_; }
-  void keep() { kept_ = true; }
-
- private:
-  std::string name_;
-  bool kept_ = false;
-};
-
 // The directory that holds the name, and the name within it.
 std::pair<std::string, std::string> splitName(const std::string& name) {
   const auto slash = name.rfind('/');
@@ -56,44 +39,12 @@ std::pair<std::string, std::string> splitName(const std::string& name) {
   return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
-// Temporary files are named <file>.<process id>.<16 hex digits>.tmp: the id says
-// whose it is, the digits (from the system's entropy) make it unguessable.
-std::string temporaryNameFor(const std::string& name) {
-  std::random_device entropy;
-  std::array<char, 17> digits{};
-  std::snprintf(digits.data(), digits.size(), "%08x%08x", entropy(), entropy());
-  return name + "." + std::to_string(::getpid()) + "." + digits.data() + ".tmp";
-}
-
-bool isDecimal(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDecimal(c) || (c >= 'a' && c <= 'f'); }
-
-// The process id in the name of a temporary file left beside the file, by this
-// program (<file>.<id>.<16 hex digits>.tmp) or by its earlier versions
-// (<file>.<id>.tmp); 0 for any other name.
-pid_t leftoverOwner(std::string_view entry, std::string_view file) {
-  constexpr std::string_view Suffix = ".tmp";
-  if (entry.size() < file.size() + 2 + Suffix.size() || !entry.starts_with(file) ||
-      entry[file.size()] != '.' || !entry.ends_with(Suffix)) {
-    return 0;
-  }
-  const std::string_view middle =
-      entry.substr(file.size() + 1, entry.size() - file.size() - 1 - Suffix.size());
-  const auto dot = middle.find('.');
-  const std::string_view id = middle.substr(0, dot);
-  if (id.empty() || id.size() > 9 || !std::ranges::all_of(id, isDecimal)) return 0;
-  if (dot != std::string_view::npos) {
-    const std::string_view digits = middle.substr(dot + 1);
-    if (digits.size() != 16 || !std::ranges::all_of(digits, isHex)) return 0;
-  }
-  return static_cast<pid_t>(std::stoi(std::string(id)));
-}
-
 // A process that is gone can no longer be writing its temporary file; ours is
 // not writing one either while it looks. A process that exists but is not ours
 // to signal is alive all the same.
-bool cannotBeWriting(pid_t owner) {
-  return owner == ::getpid() || (::kill(owner, 0) != 0 && errno == ESRCH);
+bool cannotBeWriting(std::uint32_t owner) {
+  const auto process = static_cast<pid_t>(owner);
+  return process == ::getpid() || (::kill(process, 0) != 0 && errno == ESRCH);
 }
 
 // Removes what saves cut short by a killed program left beside the file.
@@ -102,7 +53,7 @@ void removeLeftovers(const std::string& name) {
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(directory.c_str()), ::closedir);
   if (!entries) return;
   while (const dirent* entry = ::readdir(entries.get())) {
-    const pid_t owner = leftoverOwner(entry->d_name, file);
+    const std::uint32_t owner = leftoverOwner(entry->d_name, file);
     if (owner > 0 && cannotBeWriting(owner)) ::unlinkat(::dirfd(entries.get()), entry->d_name, 0);
   }
 }
@@ -141,7 +92,7 @@ std::optional<std::string> replaceFile(const std::string& name, std::string_view
   posix::FileDescriptor file;
   std::string temporaryName;
   for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-    temporaryName = temporaryNameFor(name);
+    temporaryName = temporaryNameFor(name, static_cast<std::uint32_t>(::getpid()));
     file = posix::FileDescriptor(
         ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!file.valid() && errno != EEXIST) return problemOf(errno);

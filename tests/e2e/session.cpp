@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,12 +17,22 @@
 namespace pastimes::e2e {
 namespace {
 
-// The program's name, then its arguments, as execv takes them.
-std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
-  std::vector<char*> argv{const_cast<char*>(PASTIMES_BINARY)};
+// The command, then the program's arguments, as execv takes them.
+std::vector<char*> argumentVector(std::vector<std::string>& command,
+                                  std::vector<std::string>& arguments) {
+  std::vector<char*> argv;
+  for (std::string& word : command) argv.push_back(word.data());
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
   return argv;
+}
+
+// A Windows console has no key that stops a job: Ctrl-Z reaches the program.
+void typeCtrlZ() {
+  termios modes{};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) ::_exit(126);
+  modes.c_cc[VSUSP] = _POSIX_VDISABLE;
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
 }
 
 [[noreturn]] void runProgram(const std::filesystem::path& workDir, char* const argv[],
@@ -41,7 +52,7 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
   } else {
     ::setenv("TERM", chosen, 1);
   }
-  ::execv(PASTIMES_BINARY, argv);
+  ::execv(argv[0], argv);
   ::_exit(127);
 }
 
@@ -95,10 +106,13 @@ std::vector<char*> argumentVector(std::vector<std::string>& arguments) {
 
 }  // namespace
 
+Program builtProgram() { return {.command = {PASTIMES_BINARY}}; }
+
 Session::Session(Console console, std::filesystem::path workDir, std::vector<std::string> arguments,
-                 const BeforeStart& beforeStart) {
+                 const BeforeStart& beforeStart, Program program)
+    : endOfInput_(program.windowsConsole ? "\x1a\r" : "\x04") {
   // Made before the fork: the child only execs.
-  const std::vector<char*> argv = argumentVector(arguments);
+  const std::vector<char*> argv = argumentVector(program.command, arguments);
   if (workDir.empty()) workDir = ownDir_.emplace().path();
   workDir_ = std::move(workDir);
 
@@ -108,6 +122,7 @@ Session::Session(Console console, std::filesystem::path workDir, std::vector<std
     pid_ = ::forkpty(&master, nullptr, nullptr, &size);
     if (pid_ < 0) throw std::runtime_error("forkpty failed");
     if (pid_ == 0) {
+      if (program.windowsConsole) typeCtrlZ();
       if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data(), beforeStart);
       runProgram(workDir_, argv.data(), beforeStart);
     }
@@ -187,7 +202,7 @@ void Session::send(std::string_view bytes) {
 
 void Session::closeInput() {
   if (inputFd_ == outputFd_) {
-    send("\x04");
+    send(endOfInput_);
     return;
   }
   if (inputFd_ >= 0) ::close(inputFd_);

@@ -26,6 +26,19 @@ struct ExitInfo {
   int signal = 0;  // the signal that ended it, if one did
 };
 
+// What runs: the command that starts the program, to which its arguments are
+// added. The program built beside the tests unless another is given (a Windows
+// program: Wine's runner, then the .exe).
+struct Program {
+  std::vector<std::string> command;
+  // Whether its terminal acts as a Windows console: Ctrl-Z is typed, not a
+  // stop, and a line that starts with it ends the input.
+  bool windowsConsole = false;
+};
+
+// The program built beside the tests.
+Program builtProgram();
+
 // One run of the program, with the given arguments. Its own scratch directory
 // is the working directory unless another is given. The program is killed if
 // still running at the end. It runs with TERM=xterm, whatever terminal runs the
@@ -45,7 +58,8 @@ class Session {
   // SIGQUIT) are set to their defaults after it.
   using BeforeStart = std::function<void()>;
   explicit Session(Console console, std::filesystem::path workDir = {},
-                   std::vector<std::string> arguments = {}, const BeforeStart& beforeStart = {});
+                   std::vector<std::string> arguments = {}, const BeforeStart& beforeStart = {},
+                   Program program = builtProgram());
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -53,7 +67,8 @@ class Session {
   // Types bytes at the program's input.
   void send(std::string_view bytes);
 
-  // Ends the program's input (pipes: closes it; a terminal: Ctrl-D at a line start).
+  // Ends the program's input (pipes: closes it; a terminal: Ctrl-D at a line start, or a
+  // line that starts with Ctrl-Z at a Windows console).
   void closeInput();
 
   // Stops reading the program's output (pipes: closes it, so its writes fail).
@@ -91,6 +106,7 @@ class Session {
 
   std::optional<ScratchDir> ownDir_;
   std::filesystem::path workDir_;
+  std::string endOfInput_;  // what ends the input at a terminal
   pid_t pid_ = -1;
   int inputFd_ = -1;
   int outputFd_ = -1;

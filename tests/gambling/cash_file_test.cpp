@@ -1,14 +1,12 @@
 #include "gambling/cash_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <limits>
 #include <string>
 #include <vector>
 
 #include "gambling_support.h"
 #include "shell/random.h"
+#include "support/system.h"
 
 namespace pastimes {
 namespace {
@@ -21,7 +19,7 @@ constexpr Cash Least = std::numeric_limits<Cash>::min();
 std::vector<std::string> namesIn(const fs::path& directory) {
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename());
+    names.push_back(entry.path().filename().string());
   }
   return names;
 }
@@ -223,7 +221,8 @@ TEST_F(GamblingTest, ADirectoryNamedLikeTheFileIsAPlayerWhoseCashIsNeverKept) {
   deleteCashFile();
   EXPECT_TRUE(fs::is_directory(SaveFile));
   EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
-  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: Is a directory\n");
+  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
+                                test_system::wordsFor(test_system::Problem::IsAFolder) + "\n");
 }
 
 // A file that cannot be read may hold a cash: it is played from the starting
@@ -250,7 +249,8 @@ TEST_F(GamblingTest, AReadableFileWrittenAsUsualTellsNothing) {
 }
 
 TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
-  fs::current_path("/proc");  // not even root may make files here
+  if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
+  fs::current_path(test_system::unwritableFolder());
   seedRandom(5);
   EXPECT_EQ(loadCash(), StartingCash);
   saveCash(777);
@@ -263,7 +263,8 @@ TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
 }
 
 TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {
-  ASSERT_EQ(::mkfifo(SaveFile.c_str(), 0600), 0);
+  if (test_system::NoFifos) GTEST_SKIP() << test_system::NoFifos;
+  ASSERT_TRUE(test_system::makeFifo(SaveFile));
   seedRandom(9);
   EXPECT_EQ(loadCash(), StartingCash);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile)));
@@ -273,7 +274,9 @@ TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {
 TEST_F(GamblingTest, ASymbolicLinkIsReadThroughButReplacedNeverWrittenThrough) {
   const std::string elsewhere = joined(Digits12345);
   writeBytes("elsewhere.txt", elsewhere);
-  fs::create_symlink("elsewhere.txt", SaveFile);
+  if (!test_system::makeSymbolicLink("elsewhere.txt", SaveFile)) {
+    GTEST_SKIP() << test_system::NoSymbolicLinks;
+  }
   EXPECT_EQ(loadCash(), 12345);
   seedRandom(2);
   saveCash(777);
@@ -283,7 +286,9 @@ TEST_F(GamblingTest, ASymbolicLinkIsReadThroughButReplacedNeverWrittenThrough) {
 }
 
 TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
-  fs::create_symlink("nowhere.txt", SaveFile);
+  if (!test_system::makeSymbolicLink("nowhere.txt", SaveFile)) {
+    GTEST_SKIP() << test_system::NoSymbolicLinks;
+  }
   seedRandom(2);
   EXPECT_EQ(loadCash(), StartingCash);
   EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(SaveFile)));
@@ -291,7 +296,8 @@ TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
 }
 
 TEST_F(GamblingTest, SavesLeaveNoTemporaryFilesEvenOneLeftByAKilledRun) {
-  const std::string leftOver = SaveFile + "." + std::to_string(::getpid()) + ".tmp";
+  const std::string leftOver =
+      SaveFile + "." + std::to_string(test_system::thisProcessId()) + ".tmp";
   // Longer than any save, so a save that did not truncate it would leave its tail.
   writeBytes(leftOver, std::string(200, '7'));
   seedRandom(4);

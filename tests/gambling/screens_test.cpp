@@ -6,6 +6,7 @@
 #include "gambling_support.h"
 #include "shell/console.h"
 #include "shell/random.h"
+#include "support/system.h"
 
 namespace pastimes {
 namespace {
@@ -288,7 +289,8 @@ TEST_F(GamblingTest, TheCashCheckRedrawnAfterAnInvalidChoiceReadsTheFileAnew) {
 }
 
 TEST_F(GamblingTest, WhereNothingCanBeSavedTheRoundsGoOnFromTheStartingCash) {
-  fs::current_path("/proc");  // not even root may make files here
+  if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
+  fs::current_path(test_system::unwritableFolder());
   fake::type("2\n");
   const RoundDraws round = drawsOfRound(fake::DefaultEpoch, 16);
   EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);

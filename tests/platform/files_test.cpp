@@ -1,20 +1,26 @@
 #include "platform/files.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "support/scratch_dir.h"
+#include "support/system.h"
 
 namespace pastimes {
 namespace {
 
 namespace fs = std::filesystem;
 using Found = platform::FileRead::Found;
+using test_system::Problem;
+
+// The name of a temporary file that the given process would have left.
+std::string leftoverOf(std::uint32_t process, std::string_view digits = "") {
+  return "a.txt." + std::to_string(process) + (digits.empty() ? "" : ".") + std::string(digits) +
+         ".tmp";
+}
 
 // Each case in a fresh empty working directory of its own.
 class FilesTest : public ::testing::Test {
@@ -49,13 +55,18 @@ TEST_F(FilesTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
 // something that cannot be read, and must not be replaced.
 TEST_F(FilesTest, ReadingTellsNothingFromWhatCannotBeRead) {
   fs::create_directory("folder");
-  ASSERT_EQ(::mkfifo("pipe", 0600), 0);
-  for (const char* name : {"missing.txt", "pipe", "/dev/zero"}) {
+  std::vector<std::string> nothing = {"missing.txt", "missing/a.txt",
+                                      std::string(test_system::DeviceName)};
+  if (test_system::HasFifos) {
+    ASSERT_TRUE(test_system::makeFifo("pipe"));
+    nothing.emplace_back("pipe");
+  }
+  for (const auto& name : nothing) {
     EXPECT_EQ(platform::readFile(name, 100).found, Found::Nothing) << name;
   }
   const platform::FileRead folder = platform::readFile("folder", 100);
   EXPECT_EQ(folder.found, Found::Unreadable);
-  EXPECT_EQ(folder.problem, "Is a directory");
+  EXPECT_EQ(folder.problem, test_system::wordsFor(Problem::IsAFolder));
 }
 
 TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
@@ -70,35 +81,49 @@ TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
 }
 
 TEST_F(FilesTest, ReplacingGivesTheFileTheUsualPermissions) {
-  const auto mask = ::umask(022);
+  if (test_system::NoPermissionBits) GTEST_SKIP() << test_system::NoPermissionBits;
+  const auto mask = test_system::setUmask(022);
   EXPECT_EQ(platform::replaceFile("a.txt", "x"), std::nullopt);
-  ::umask(mask);
+  test_system::setUmask(mask);
   EXPECT_EQ(fs::status("a.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                    fs::perms::group_read | fs::perms::others_read);
 }
 
 // Whatever waits under a temporary name this program once used (a hard link or
 // a symbolic link to someone's file) is never written through.
-TEST_F(FilesTest, ReplacingNeverWritesThroughWhatIsThereAlready) {
+enum class Link { Hard, Symbolic };
+
+class FilesUnderALink : public FilesTest, public ::testing::WithParamInterface<Link> {};
+
+TEST_P(FilesUnderALink, ReplacingNeverWritesThroughWhatIsThereAlready) {
   writeBytes("victim", "precious");
-  const std::string oldName = "a.txt." + std::to_string(::getpid()) + ".tmp";
-  fs::create_hard_link("victim", oldName);
-  fs::create_symlink("victim", "a.txt." + std::to_string(::getpid()) + ".0123456789abcdef.tmp");
+  if (GetParam() == Link::Hard) {
+    fs::create_hard_link("victim", leftoverOf(test_system::thisProcessId()));
+  } else if (!test_system::makeSymbolicLink(
+                 "victim", leftoverOf(test_system::thisProcessId(), "0123456789abcdef"))) {
+    GTEST_SKIP() << test_system::NoSymbolicLinks;
+  }
   EXPECT_EQ(platform::replaceFile("a.txt", "saved"), std::nullopt);
   EXPECT_EQ(fileBytes("victim"), "precious");
   EXPECT_EQ(fileBytes("a.txt"), "saved");
 }
 
+INSTANTIATE_TEST_SUITE_P(Each, FilesUnderALink, ::testing::Values(Link::Hard, Link::Symbolic),
+                         [](const ::testing::TestParamInfo<Link>& info) {
+                           return info.param == Link::Hard ? "HardLink" : "SymbolicLink";
+                         });
+
 // Temporary files of programs that are gone are removed; those of a program
 // still running, and names that are not temporary files, are left alone.
 TEST_F(FilesTest, ReplacingRemovesWhatKilledProgramsLeft) {
+  const test_system::LivingProcess running;
   const std::vector<std::string> leftovers = {
       "a.txt.999999999.tmp",                   // an earlier version's name
       "a.txt.999999999.89abcdef01234567.tmp",  // this version's
-      "a.txt." + std::to_string(::getpid()) + ".tmp",
+      leftoverOf(test_system::thisProcessId()),
   };
   const std::vector<std::string> kept = {
-      "a.txt.1.0123456789abcdef.tmp",  // the first process is always running
+      leftoverOf(running.id(), "0123456789abcdef"),
       "a.txt.999999999.0123.tmp",
       "a.txt.999999999.tmp.old",
       "a.txt.x.tmp",
@@ -116,9 +141,10 @@ TEST_F(FilesTest, ReplacingRemovesWhatKilledProgramsLeft) {
 
 TEST_F(FilesTest, ReplacingThatCannotBeDoneSaysWhyAndLeavesTheOldFile) {
   fs::create_directory("folder");
-  EXPECT_EQ(platform::replaceFile("folder", "x"), "Is a directory");
+  EXPECT_EQ(platform::replaceFile("folder", "x"), test_system::wordsFor(Problem::IsAFolder));
   EXPECT_TRUE(fs::is_directory("folder"));
-  EXPECT_EQ(platform::replaceFile("missing/a.txt", "x"), "No such file or directory");
+  EXPECT_EQ(platform::replaceFile("missing/a.txt", "x"),
+            test_system::wordsFor(Problem::NoSuchFolder));
   EXPECT_EQ(names(), std::vector<std::string>{"folder"});
 }
 

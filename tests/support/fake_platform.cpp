@@ -10,6 +10,7 @@
 #include "platform/terminal.h"
 #include "platform/time.h"
 #include "shell/console_state.h"
+#include "support/system.h"
 
 namespace pastimes::fake {
 namespace {
@@ -161,10 +162,7 @@ std::int64_t calendarSeconds() { return state.epochSeconds + state.elapsedMs / 1
 
 std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
   if (state.localTimeUnavailable) return std::nullopt;
-  const auto time = static_cast<std::time_t>(seconds);
-  std::tm broken{};
-  if (::gmtime_r(&time, &broken) == nullptr) return std::nullopt;
-  return broken;
+  return test_system::utcTime(static_cast<std::time_t>(seconds));
 }
 
 std::int64_t steadyMs() { return state.elapsedMs; }
