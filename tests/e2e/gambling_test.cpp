@@ -40,9 +40,12 @@ struct EndCase {
 
 void PrintTo(const EndCase& c, std::ostream* out) { *out << c.name; }
 
-class EndOfInputAtAGamblingMenu : public ::testing::TestWithParam<EndCase> {};
+// The end of input at a gambling menu.
+class GamblingEnd : public ::testing::TestWithParam<EndCase> {};
 
-TEST_P(EndOfInputAtAGamblingMenu, EndsAtOnceWithTheLastCashShownSaved) {
+// On pipes, the end of input at a gambling menu ends the program at once, with
+// the last cash shown saved.
+TEST_P(GamblingEnd, CashSaved) {
   const EndCase& menu = GetParam();
   PipeSession program;
   program.send(menu.typed);
@@ -67,17 +70,19 @@ TEST_P(EndOfInputAtAGamblingMenu, EndsAtOnceWithTheLastCashShownSaved) {
   EXPECT_EQ(cashInCompleteFile(*saved), printed.back()) << *saved;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menus, EndOfInputAtAGamblingMenu,
-    ::testing::Values(EndCase{"GamblingMenu", "4\n", GamblingMenuEnd, false},
-                      EndCase{"AfterRoundMenu", "4\n1\n", AfterRoundMenuEnd, true},
-                      EndCase{"CashCheck", "4\n1\n2\n", CashCheckMenuEnd, true}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(At, GamblingEnd,
+                         ::testing::Values(EndCase{"GamblingMenu", "4\n", GamblingMenuEnd, false},
+                                           // The menu after a round.
+                                           EndCase{"AfterRound", "4\n1\n", AfterRoundMenuEnd, true},
+                                           EndCase{"CashCheck", "4\n1\n2\n", CashCheckMenuEnd,
+                                                   true}),
+                         [](const auto& info) { return info.param.name; });
 
+// Out of cash, the end of input ends the program at once with the file gone.
 // Losing is up to the dice, and rounds begun in the same second roll the same
 // dice, so a few players deep in debt start a second apart and play on until
 // one of them runs out of cash.
-TEST(EndOfInputAtAGamblingMenu, OutOfCashEndsAtOnceWithTheFileGone) {
+TEST(GamblingEnd, OutOfCashFileGone) {
   constexpr int Players = 4;
   constexpr int RoundsEach = 5;
   std::vector<std::unique_ptr<ScratchDir>> dirs;

@@ -103,9 +103,10 @@ std::string noticeFor(std::string_view problem) {
 }
 
 // echo precious > victim; printf '4\n1\n4\n' | sh -c 'ln victim Info.txt.$$.tmp; exec pastimes'
-// The name earlier versions wrote their temporary file under was guessable from
-// the process id; a link planted there is never written through.
-TEST(SaveFile, ALinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
+// A link at the old temporary name is never written through: the name earlier
+// versions wrote their temporary file under was guessable from the process id,
+// so a link may be planted there.
+TEST(SaveFile, OldTempLinkNotWritten) {
   const ScratchDir folder;
   writeBytes(folder.path() / "victim", "precious\n");
   PipeSession program(folder.path(), [] {
@@ -129,9 +130,9 @@ TEST(SaveFile, ALinkAtTheOldTemporaryNameIsNeverWrittenThrough) {
 }
 
 // printf '0 0 0 0 2 0 0 2 0 0 0 0 0 0 0 4 0 0 4 0 0 ' > Info.txt; chmod 000 Info.txt
-// The file may hold a cash the player could get back; it is not replaced,
-// though the folder would let it be.
-TEST(SaveFile, AFileThePlayerCannotReadIsKeptAsItIs) {
+// A file the player cannot read is kept as it is: it may hold a cash the player
+// could get back; it is not replaced, though the folder would let it be.
+TEST(SaveFile, UnreadableFileKept) {
   const ScratchDir folder;
   ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
   const fs::path file = folder.path() / "Info.txt";
@@ -151,9 +152,10 @@ TEST(SaveFile, AFileThePlayerCannotReadIsKeptAsItIs) {
   EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
 }
 
-// ulimit -f 0: the save fails as any failed write does, instead of the
-// program dying by SIGXFSZ, and leaves nothing behind.
-TEST(SaveFile, AFileSizeLimitOfZeroFailsTheSaveAndNothingElse) {
+// ulimit -f 0: a file size limit of zero fails the save and nothing else. The
+// save fails as any failed write does, instead of the program dying by SIGXFSZ,
+// and leaves nothing behind.
+TEST(SaveFile, ZeroSizeLimitFailsSave) {
   const ScratchDir folder;
   PipeSession program(folder.path(), [] {
     const rlimit none{.rlim_cur = 0, .rlim_max = 0};
@@ -166,9 +168,10 @@ TEST(SaveFile, AFileSizeLimitOfZeroFailsTheSaveAndNothingElse) {
   EXPECT_EQ(program.errors(), noticeFor("File too large"));
 }
 
-// A folder the player cannot write: every round plays from 10000 and the cash
-// check shows 10000, as before; the notice comes once a run, not once a round.
-TEST(SaveFile, AFolderThePlayerCannotWriteGivesOneNoticeARun) {
+// A folder the player cannot write gives one notice a run: every round plays
+// from 10000 and the cash check shows 10000, as before; the notice comes once a
+// run, not once a round.
+TEST(SaveFile, ReadOnlyFolderOneNotice) {
   const ScratchDir folder;
   ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
   fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |

@@ -70,9 +70,12 @@ Session::BeforeStart defaultsFor(int signal) {
   };
 }
 
-class FatalSignalDuringAPage : public testing::TestWithParam<SignalCase> {};
+// A fatal signal during a page.
+class Fatal : public testing::TestWithParam<SignalCase> {};
 
-TEST_P(FatalSignalDuringAPage, PutsTheTerminalBackAndEndsTheProgramByIt) {
+// A fatal signal during a page puts the terminal's modes back and ends the
+// program by that signal.
+TEST_P(Fatal, ModesBack) {
   const int signal = GetParam().signal;
   PtySession program({}, defaultsFor(signal));
   const TerminalModes modes(program);
@@ -88,12 +91,13 @@ TEST_P(FatalSignalDuringAPage, PutsTheTerminalBackAndEndsTheProgramByIt) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Signals, FatalSignalDuringAPage, testing::ValuesIn(FatalSignals),
+INSTANTIATE_TEST_SUITE_P(By, Fatal, testing::ValuesIn(FatalSignals),
                          [](const auto& info) { return info.param.name; });
 
-// Whoever started the program with a signal ignored (nohup, a shell's
-// background job) meant it to go on through that signal.
-TEST(Signals, OneIgnoredAtTheStartStaysIgnored) {
+// A signal ignored at the start stays ignored: whoever started the program with
+// a signal ignored (nohup, a shell's background job) meant it to go on through
+// that signal.
+TEST(Signals, IgnoredStaysIgnored) {
   PtySession program({}, [] {
     static_cast<void>(std::signal(SIGUSR1, SIG_IGN));
     static_cast<void>(std::signal(SIGALRM, SIG_IGN));
@@ -113,10 +117,11 @@ TEST(Signals, OneIgnoredAtTheStartStaysIgnored) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-// SIGSTOP cannot be answered: the program only sees that it was continued, late
-// for every character due meanwhile. It goes on from there, never faster than
-// its pace to catch up.
-TEST(Signals, StoppedAndContinuedFromOutsideThePageGoesOnAtItsPace) {
+// Stopped and continued from outside, the page goes on at its pace. SIGSTOP
+// cannot be answered: the program only sees that it was continued, late for
+// every character due meanwhile. It goes on from there, never faster than its
+// pace to catch up.
+TEST(Signals, StoppedPageKeepsPace) {
   PtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();

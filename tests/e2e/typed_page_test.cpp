@@ -28,17 +28,21 @@ struct LineCase {
   std::string_view shown;  // how the line shows there
 };
 
+// Each named by what follows the key: Enter at once, the key erased with
+// Backspace, or the line erased with Ctrl-U.
 const LineCase LineCases[] = {
-    {"KeyThenEnter", '2', "\r", "2\r\n"},
-    {"KeyErasedWithBackspace", '1', Erase + "2\r", "1\b \b2\r\n"},
-    {"LineErasedWithCtrlU", '1', "1" + EraseLine + "2\r", "11\b \b\b \b2\r\n"},
+    {"Enter", '2', "\r", "2\r\n"},
+    {"Backspace", '1', Erase + "2\r", "1\b \b2\r\n"},
+    {"CtrlU", '1', "1" + EraseLine + "2\r", "11\b \b\b \b2\r\n"},
 };
 
 void PrintTo(const LineCase& c, std::ostream* out) { *out << c.name; }
 
-class KeyDuringTyping : public testing::TestWithParam<LineCase> {};
+// A key pressed while the page types.
+class KeyMidPage : public testing::TestWithParam<LineCase> {};
 
-TEST_P(KeyDuringTyping, BringsTheFullPageAtOnceAndStartsItsMenuLine) {
+// A key during the typing brings the full page at once and starts its menu line.
+TEST_P(KeyMidPage, FullAtOnce) {
   const LineCase& c = GetParam();
   PtySession program;
   const TerminalModes modes(program);
@@ -64,10 +68,11 @@ TEST_P(KeyDuringTyping, BringsTheFullPageAtOnceAndStartsItsMenuLine) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedPage, KeyDuringTyping, testing::ValuesIn(LineCases),
+INSTANTIATE_TEST_SUITE_P(Typed, KeyMidPage, testing::ValuesIn(LineCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TypedPage, KeyWaitingBeforeThePageInterruptsItBeforeItsFirstCharacter) {
+// A key waiting before the page interrupts it before its first character.
+TEST(TypedPage, KeyBeforePage) {
   PtySession program;
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");
@@ -79,8 +84,9 @@ TEST(TypedPage, KeyWaitingBeforeThePageInterruptsItBeforeItsFirstCharacter) {
   EXPECT_TRUE(program.waitFor("\r\n" + SelectionPage));
 }
 
-// The third empty line ends the credits' last paragraph, whose pause is not watched.
-TEST(TypedPage, KeyDuringTheLastPauseStartsTheMenuLineOfTheCompletedPage) {
+// A key during the last pause starts the menu line of the completed page. The
+// third empty line ends the credits' last paragraph, whose pause is not watched.
+TEST(TypedPage, KeyInLastPause) {
   PtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();
@@ -101,8 +107,9 @@ TEST(TypedPage, KeyDuringTheLastPauseStartsTheMenuLineOfTheCompletedPage) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-// Without a controlling terminal no key is ever pending, whatever standard input holds.
-TEST(TypedPage, WithoutATerminalThePageIsTypedToTheEnd) {
+// Without a terminal the page is typed to the end: with no controlling terminal
+// no key is ever pending, whatever standard input holds.
+TEST(TypedPage, NoTerminalTypedToEnd) {
   PipeSession program;
   program.send("5\n2\n3\n");  // credits, biodata, exit: all waiting from the start
   constexpr std::string_view ChoiceThenClear = "Your choice: \f";
@@ -149,18 +156,23 @@ struct Ending {
 
 const Ending Endings[] = {
     {"CtrlCWhileTyping", [](Session& program) { program.send("\x03"); }, SIGINT},
-    {"TerminatedWhileTyping", [](Session& program) { ::kill(program.pid(), SIGTERM); }, SIGTERM},
+    // Terminated (SIGTERM) while typing.
+    {"TermWhileTyping", [](Session& program) { ::kill(program.pid(), SIGTERM); }, SIGTERM},
     {"HungUpWhileTyping", [](Session& program) { ::kill(program.pid(), SIGHUP); }, SIGHUP},
-    {"CtrlCOnTheLineAfterThePage", pressKeyThenCtrlC, SIGINT},
-    {"EndOfInputOnTheLineAfterThePage", pressKeyThenEndInput, 0},
+    // Ctrl-C on the line after the page.
+    {"CtrlCAfterPage", pressKeyThenCtrlC, SIGINT},
+    // The end of input (Ctrl-D) on the line after the page.
+    {"CtrlDAfterPage", pressKeyThenEndInput, 0},
     {"ClosingCountdown", pressKeyThenExit, 0},
 };
 
 void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 
-class TerminalModesAfter : public testing::TestWithParam<Ending> {};
+// The terminal's modes after the program ends.
+class Modes : public testing::TestWithParam<Ending> {};
 
-TEST_P(TerminalModesAfter, EqualThoseBeforeTheProgram) {
+// The terminal's modes after the program equal those before it.
+TEST_P(Modes, AsBefore) {
   PtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();
@@ -179,7 +191,7 @@ TEST_P(TerminalModesAfter, EqualThoseBeforeTheProgram) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedPage, TerminalModesAfter, testing::ValuesIn(Endings),
+INSTANTIATE_TEST_SUITE_P(Ends, Modes, testing::ValuesIn(Endings),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct Stop {
@@ -197,11 +209,14 @@ const Stop Stops[] = {
 
 void PrintTo(const Stop& stop, std::ostream* out) { *out << stop.name; }
 
-class StopDuringAPage : public testing::TestWithParam<Stop> {};
+// A stop while the page types.
+class StopMidPage : public testing::TestWithParam<Stop> {};
 
-// Run as a job, the program can really be stopped: the terminal is the shell's
-// meanwhile, and the page goes on at its own pace once in the foreground again.
-TEST_P(StopDuringAPage, GivesTheTerminalBackUntilTheProgramContinues) {
+// A stop during a page yields: it gives the terminal back until the program
+// continues. Run as a job, the program can really be stopped: the terminal is
+// the shell's meanwhile, and the page goes on at its own pace once in the
+// foreground again.
+TEST_P(StopMidPage, Yields) {
   JobPtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();
@@ -237,13 +252,14 @@ TEST_P(StopDuringAPage, GivesTheTerminalBackUntilTheProgramContinues) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
-INSTANTIATE_TEST_SUITE_P(TypedPage, StopDuringAPage, testing::ValuesIn(Stops),
+INSTANTIATE_TEST_SUITE_P(By, StopMidPage, testing::ValuesIn(Stops),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Continued in the background (`bg`), the program would take the terminal from
-// the shell: it is refused, stops again and leaves the terminal as the shell has
-// it, until it is in the foreground again (`fg`).
-TEST(TypedPage, ContinuedInTheBackgroundItWaitsForTheForeground) {
+// Continued in the background (`bg`), the page waits for the foreground: the
+// program would take the terminal from the shell, but it is refused, stops again
+// and leaves the terminal as the shell has it, until it is in the foreground
+// again (`fg`).
+TEST(TypedPage, WaitsInBackground) {
   JobPtySession program;
   const TerminalModes modes(program);
   const termios before = modes.now();

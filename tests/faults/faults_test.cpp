@@ -99,9 +99,11 @@ const FaultCase Faults[] = {
   std::_Exit(6);  // the fault did not end the child
 }
 
-class AFaultAtTheTerminal : public testing::TestWithParam<FaultCase> {};
+// A fault of the program's own while the console holds the terminal.
+class Fault : public testing::TestWithParam<FaultCase> {};
 
-TEST_P(AFaultAtTheTerminal, PutsTheModesBackAndEndsTheProgramByItsSignal) {
+// A fault at the terminal puts the modes back and ends the program by its signal.
+TEST_P(Fault, ModesBack) {
   // Forked, not run afresh: the child must fault at this very terminal.
   GTEST_FLAG_SET(death_test_style, "fast");
   int master = -1;
@@ -123,7 +125,7 @@ TEST_P(AFaultAtTheTerminal, PutsTheModesBackAndEndsTheProgramByItsSignal) {
   ::close(master);
 }
 
-INSTANTIATE_TEST_SUITE_P(Faults, AFaultAtTheTerminal, testing::ValuesIn(Faults),
+INSTANTIATE_TEST_SUITE_P(Own, Fault, testing::ValuesIn(Faults),
                          [](const auto& info) { return info.param.name; });
 
 }  // namespace

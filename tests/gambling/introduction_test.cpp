@@ -4,6 +4,7 @@
 
 #include "gambling/introduction_page.h"
 #include "gambling/screens.h"
+#include "support/case_name.h"
 #include "support/screen_test.h"
 #include "support/typed_pages.h"
 
@@ -12,11 +13,13 @@ namespace {
 
 const std::string Invalid = "Invalid Selection!\n[1000 ms]";
 
-class IntroductionChoice : public ScreenTest,
-                           public ::testing::WithParamInterface<std::tuple<Twin, TwinMenuCase>> {};
+// A choice on the introduction's menu.
+class IntroChoice : public ScreenTest,
+                    public ::testing::WithParamInterface<std::tuple<Twin, TwinMenuCase>> {};
 
-// Both twins share the menu; a wrong choice shows the rules whole.
-TEST_P(IntroductionChoice, LeadsOnOrShowsTheRulesWhole) {
+// A choice on the introduction leads on, or shows the rules whole: both twins
+// share the menu, and a wrong choice shows the rules whole.
+TEST_P(IntroChoice, Leads) {
   const auto& [twin, choice] = GetParam();
   fake::type(choice.typed);
   const ScreenId next = twin == Twin::Typed ? runGamblingIntroTyped() : runGamblingIntroFull();
@@ -26,7 +29,7 @@ TEST_P(IntroductionChoice, LeadsOnOrShowsTheRulesWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Menu, IntroductionChoice,
+    Menu, IntroChoice,
     ::testing::Combine(::testing::Values(Twin::Typed, Twin::Full),
                        ::testing::Values(TwinMenuCase{"1\n", ScreenId::DiceRound, ""},
                                          TwinMenuCase{"2\n", ScreenId::GamblingMenu, ""},
@@ -35,7 +38,11 @@ INSTANTIATE_TEST_SUITE_P(
                                          TwinMenuCase{"4\n", ScreenId::GamblingIntroFull, Invalid},
                                          TwinMenuCase{"-2\n", ScreenId::GamblingIntroFull, Invalid},
                                          TwinMenuCase{"go\n", ScreenId::GamblingIntroFull,
-                                                      Invalid})));
+                                                      Invalid})),
+    [](const auto& info) {
+      const char* const twin = std::get<0>(info.param) == Twin::Typed ? "Typed_" : "Full_";
+      return twin + caseName(std::get<1>(info.param).typed);
+    });
 
 }  // namespace
 }  // namespace pastimes

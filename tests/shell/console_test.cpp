@@ -3,7 +3,9 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
+#include "support/case_name.h"
 #include "support/screen_test.h"
 
 namespace pastimes::fake {
@@ -15,12 +17,14 @@ void PrintTo(ReadMode mode, std::ostream* out) {
 namespace pastimes {
 namespace {
 
+using Console = ScreenTest;
+
 struct NumberCase {
   std::string typed;
   std::optional<std::int32_t> expected;
 };
 
-// Readable test names: the typed text with its control bytes escaped.
+// The typed text with its control bytes escaped, as a failing case shows it.
 void PrintTo(const NumberCase& number, std::ostream* out) {
   for (const char c : number.typed) {
     if (c >= 0x21 && c <= 0x7e) {
@@ -31,12 +35,14 @@ void PrintTo(const NumberCase& number, std::ostream* out) {
   }
 }
 
-class MenuNumber : public ScreenTest,
-                   public ::testing::WithParamInterface<std::tuple<NumberCase, fake::ReadMode>> {};
+// A menu number read from a line.
+class Number : public ScreenTest,
+               public ::testing::WithParamInterface<std::tuple<NumberCase, fake::ReadMode>> {};
 
+// The number reads like scanf reads it, and only the rest of its line is dropped.
 // Each line is followed by "5\n": the next read must always get that 5, so
 // whatever the first read left of its line was dropped, and nothing more.
-TEST_P(MenuNumber, ReadsLikeScanfAndDropsOnlyTheRestOfItsLine) {
+TEST_P(Number, Reads) {
   const auto& [number, mode] = GetParam();
   fake::setReadMode(mode);
   fake::type(number.typed + "5\n");
@@ -45,8 +51,10 @@ TEST_P(MenuNumber, ReadsLikeScanfAndDropsOnlyTheRestOfItsLine) {
   EXPECT_THROW(readMenuNumber(), InputEnded);
 }
 
+// Each case is named by what is typed, after how the reads hand it over: a line
+// per read (Line_), or all that is left at once, as a pipe may (Pipe_).
 INSTANTIATE_TEST_SUITE_P(
-    Typed, MenuNumber,
+    Menu, Number,
     ::testing::Combine(
         ::testing::Values(
             NumberCase{"2\n", 2}, NumberCase{" 2\n", 2}, NumberCase{"\t2\n", 2},
@@ -59,32 +67,41 @@ INSTANTIATE_TEST_SUITE_P(
             NumberCase{"99999999999\n", std::nullopt}, NumberCase{"4294967298\n", std::nullopt},
             NumberCase{std::string("\0\n", 2), std::nullopt},
             NumberCase{std::string("1\0\xff\xfe\n", 5), 1}, NumberCase{"\xc3\x28\n", std::nullopt}),
-        ::testing::Values(fake::ReadMode::LineAtATime, fake::ReadMode::AllAtOnce)));
+        ::testing::Values(fake::ReadMode::LineAtATime, fake::ReadMode::AllAtOnce)),
+    [](const auto& info) {
+      const bool byLine = std::get<1>(info.param) == fake::ReadMode::LineAtATime;
+      return (byLine ? "Line_" : "Pipe_") + caseName(std::get<0>(info.param).typed);
+    });
 
-TEST_F(ScreenTest, AMegabyteLineIsDroppedWholeAcrossManyReads) {
+// A megabyte line is dropped whole, across many reads.
+TEST_F(Console, MegabyteLineDroppedWhole) {
   fake::type("6" + std::string(1 << 20, 'x') + "\n7\n");
   EXPECT_EQ(readMenuNumber(), 6);
   EXPECT_EQ(readMenuNumber(), 7);
 }
 
-TEST_F(ScreenTest, AMegabyteOfDigitsIsOneNumberTooLarge) {
+// A megabyte of digits is one number, too large.
+TEST_F(Console, MegabyteOfDigitsTooLarge) {
   fake::type(std::string(1 << 20, '9') + "\n2\n");
   EXPECT_EQ(readMenuNumber(), std::nullopt);
   EXPECT_EQ(readMenuNumber(), 2);
 }
 
-TEST_F(ScreenTest, InputEndingMidLineStillGivesTheNumberThenEnds) {
+// Input ending mid-line still gives the number, then ends.
+TEST_F(Console, EndMidLineGivesNumber) {
   fake::type("4");
   EXPECT_EQ(readMenuNumber(), 4);
   EXPECT_THROW(readMenuNumber(), InputEnded);
 }
 
-TEST_F(ScreenTest, InputEndingWhileSkippingBlankLinesEndsTheRead) {
+// Input ending while blank lines are skipped ends the read.
+TEST_F(Console, EndInBlankLinesEndsRead) {
   fake::type("\n \n");
   EXPECT_THROW(readMenuNumber(), InputEnded);
 }
 
-TEST_F(ScreenTest, AnswerLetterIsTheFirstCharacterOfTheNextLine) {
+// The answer letter is the first character of the next line.
+TEST_F(Console, AnswerLetterFirstOfLine) {
   fake::type("3 and more\nyes\n y\n\nN");
   EXPECT_EQ(readMenuNumber(), 3);
   EXPECT_EQ(readAnswerLetter(), 'y');
@@ -94,7 +111,8 @@ TEST_F(ScreenTest, AnswerLetterIsTheFirstCharacterOfTheNextLine) {
   EXPECT_THROW(readAnswerLetter(), InputEnded);
 }
 
-TEST_F(ScreenTest, DiscardNeverWaitsNorDropsALineTypedAhead) {
+// The discard never waits, nor drops a line typed ahead.
+TEST_F(Console, DiscardNeverWaitsOrDrops) {
   fake::setReadMode(fake::ReadMode::AllAtOnce);
   fake::type("1\n2\n");
   EXPECT_EQ(readMenuNumber(), 1);
@@ -105,7 +123,7 @@ TEST_F(ScreenTest, DiscardNeverWaitsNorDropsALineTypedAhead) {
   EXPECT_THROW(readChar(), InputEnded);
 }
 
-TEST_F(ScreenTest, CharacterReadersCrossLines) {
+TEST_F(Console, CharacterReadersCrossLines) {
   fake::type(" \n \tb\nc");
   EXPECT_EQ(readChar(), ' ');
   EXPECT_EQ(readNonBlankChar(), 'b');
@@ -113,9 +131,10 @@ TEST_F(ScreenTest, CharacterReadersCrossLines) {
   EXPECT_THROW(readNonBlankChar(), InputEnded);
 }
 
-// Ctrl-D on a line with text hands it over without a line end: it is a whole
-// line all the same, so the discard before the next read drops it alone.
-TEST_F(ScreenTest, ALineHandedOverWithoutItsLineEndIsWholeAndTheNextIsKept) {
+// A line handed over without its line end is whole, and the next is kept. Ctrl-D
+// on a line with text hands it over without a line end: it is a whole line all
+// the same, so the discard before the next read drops it alone.
+TEST_F(Console, LineWithoutLineEndIsWhole) {
   fake::typePushedLine("ab");
   fake::type("6\n");
   fake::typePushedLine("7");
@@ -130,8 +149,9 @@ TEST_F(ScreenTest, ALineHandedOverWithoutItsLineEndIsWholeAndTheNextIsKept) {
   EXPECT_EQ(readAnswerLetter(), 'n');
 }
 
-// A pipe's reads end anywhere, so a line without its line end goes on in the next read.
-TEST_F(ScreenTest, FromAPipeTheRestOfALineIsDroppedWhenItComes) {
+// From a pipe, the rest of a line is dropped when it comes: a pipe's reads end
+// anywhere, so a line without its line end goes on in the next read.
+TEST_F(Console, PipedLineRestDroppedLater) {
   fake::setReadMode(fake::ReadMode::AllAtOnce);
   fake::type("1 and");
   EXPECT_EQ(readMenuNumber(), 1);
@@ -139,7 +159,8 @@ TEST_F(ScreenTest, FromAPipeTheRestOfALineIsDroppedWhenItComes) {
   EXPECT_EQ(readMenuNumber(), 2);
 }
 
-TEST_F(ScreenTest, PausesAreRecordedOnTheVirtualClock) {
+// Pauses are recorded on the virtual clock.
+TEST_F(Console, PausesOnVirtualClock) {
   write("a");
   pauseMs(500);
   write({"b", "c"});
