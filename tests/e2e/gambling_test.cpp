@@ -205,7 +205,7 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
 
 // 200 kills in the usual run; PASTIMES_CRASH_KILLS asks for another number (the
 // full-size run, ctest -L full-size, asks for 1000), shared among the players.
-TEST(GamblingCrash, AKilledProgramLeavesNoFileOrAWholeOneWithACashItShowed) {
+TEST(GamblingCrash, KillsLeaveFileWhole) {
   constexpr int Players = 40;
   const char* asked = std::getenv("PASTIMES_CRASH_KILLS");
   const int kills = asked != nullptr ? std::stoi(asked) : 200;

@@ -11,6 +11,9 @@
 namespace pastimes {
 namespace {
 
+// The save file's own tests, each case in a scratch folder of its own.
+using CashFile = GamblingTest;
+
 namespace fs = std::filesystem;
 
 constexpr Cash Most = std::numeric_limits<Cash>::max();
@@ -41,7 +44,8 @@ void PrintTo(const SavedCase& c, std::ostream* out) { *out << c.cash; }
 
 class SavedCash : public GamblingTest, public ::testing::WithParamInterface<SavedCase> {};
 
-TEST_P(SavedCash, IsWrittenDigitBySlotAmongDecoysAndReadsBackExactly) {
+// The cash is written a digit to a slot among decoys, and reads back exactly.
+TEST_P(SavedCash, ReadsBack) {
   const auto [cash, slots] = GetParam();
   seedRandom(41);
   saveCash(cash);
@@ -50,7 +54,7 @@ TEST_P(SavedCash, IsWrittenDigitBySlotAmongDecoysAndReadsBackExactly) {
   EXPECT_EQ(loadCash(), cash);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cashes, SavedCash,
+INSTANTIATE_TEST_SUITE_P(Cash, SavedCash,
                          ::testing::Values(SavedCase{0, {0, 0, 0, 0, 0}},
                                            SavedCase{7, {0, 0, 0, 0, 7}},
                                            SavedCase{10000, {1, 0, 0, 0, 0}},
@@ -62,12 +66,15 @@ INSTANTIATE_TEST_SUITE_P(Cashes, SavedCash,
                                            SavedCase{Most, {922337203685477, 5, 8, 0, 7}},
                                            SavedCase{Least, {-922337203685477, -5, -8, 0, -8}}),
                          [](const auto& info) {
+                           if (info.param.cash == Most) return std::string("Largest");
+                           if (info.param.cash == Least) return std::string("Smallest");
                            std::string name = std::to_string(info.param.cash);
                            if (name.front() == '-') name.replace(0, 1, "Minus");
                            return name;
                          });
 
-TEST_F(GamblingTest, ANewPlayerGetsTheFileCreatedWithTheStartingCashAndALineEnd) {
+// A new player gets the file created with the starting cash and a line end.
+TEST_F(CashFile, NewPlayerFileCreated) {
   seedRandom(7);
   EXPECT_EQ(loadCash(), StartingCash);
   auto decoys = generatorAt(7);
@@ -78,7 +85,8 @@ TEST_F(GamblingTest, ANewPlayerGetsTheFileCreatedWithTheStartingCashAndALineEnd)
   EXPECT_EQ(fileBytes(SaveFile), created);
 }
 
-TEST_F(GamblingTest, CreatingReplacesAnyFileThatWasThere) {
+// Creating replaces any file that was there.
+TEST_F(CashFile, CreatingReplacesAny) {
   seedRandom(3);
   saveCash(555);
   createCashFile();
@@ -86,7 +94,8 @@ TEST_F(GamblingTest, CreatingReplacesAnyFileThatWasThere) {
   EXPECT_TRUE(fileBytes(SaveFile)->ends_with(" \n"));
 }
 
-TEST_F(GamblingTest, TwoSavesOfOneCashDifferOnlyInDecoys) {
+// Two saves of one cash differ only in decoys.
+TEST_F(CashFile, SavesDifferInDecoys) {
   seedRandom(12);
   saveCash(4321);
   const auto first = valuesOf(*fileBytes(SaveFile));
@@ -105,7 +114,8 @@ TEST_F(GamblingTest, TwoSavesOfOneCashDifferOnlyInDecoys) {
   }
 }
 
-TEST_F(GamblingTest, DeletingRemovesTheFileAndAMissingOneIsNoMatter) {
+// Deleting removes the file, and a missing one is no matter.
+TEST_F(CashFile, DeleteEvenIfMissing) {
   seedRandom(1);
   saveCash(10);
   deleteCashFile();
@@ -142,9 +152,10 @@ struct WrittenCase {
 
 void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
 
-class HandWrittenFile : public GamblingTest, public ::testing::WithParamInterface<WrittenCase> {};
+class HandWritten : public GamblingTest, public ::testing::WithParamInterface<WrittenCase> {};
 
-TEST_P(HandWrittenFile, IsReadAsFarAsItHoldsNumbersAndLeftAsItIs) {
+// A file written by hand is read as far as it holds numbers, and left as it is.
+TEST_P(HandWritten, Reads) {
   writeBytes(SaveFile, GetParam().content);
   EXPECT_EQ(loadCash(), GetParam().cash);
   EXPECT_EQ(fileBytes(SaveFile), GetParam().content);
@@ -153,11 +164,11 @@ TEST_P(HandWrittenFile, IsReadAsFarAsItHoldsNumbersAndLeftAsItIs) {
 const auto Digits12345 = withDigits({"1", "2", "3", "4", "5"});
 
 INSTANTIATE_TEST_SUITE_P(
-    Contents, HandWrittenFile,
+    By, HandWritten,
     ::testing::Values(
         WrittenCase{"LeadingZeros", joined(withDigits({"0", "0", "0", "4", "2"})), 42},
         WrittenCase{"AnyBlanksBetween", joined(Digits12345, "\t\r\n  "), 12345},
-        WrittenCase{"NoBlankAfterTheLast", joined(Digits12345).substr(0, 41), 12345},
+        WrittenCase{"NoBlankAtEnd", joined(Digits12345).substr(0, 41), 12345},
         WrittenCase{"MoreThan21Values", joined(Digits12345) + "1 2 3 4 5 6", 12345},
         WrittenCase{"LongRunOfZeros",
                     joined(withDigits({"1", "0", "0", "0", "0000000000000000007"})), 10007},
@@ -170,28 +181,25 @@ INSTANTIATE_TEST_SUITE_P(
         WrittenCase{"Binary", std::string("\0\xff\x01\x7f 12", 6), 0},
         WrittenCase{"LoneSign", joined(replaced(Digits12345, 0, "-")), 0},
         WrittenCase{"SignThenBlank", joined(replaced(Digits12345, 0, "- 3")), 0},
-        WrittenCase{"LettersRightAfterTheFirstNumber", joined(replaced(Digits12345, 0, "8abc")), 0},
-        WrittenCase{"LettersRightAfterTheLastNumber", joined(replaced(Digits12345, 20, "8abc")),
-                    12345},
-        WrittenCase{"TooBigFor64BitsAtTheStart",
-                    joined(replaced(Digits12345, 0, "9223372036854775808")), 0},
-        WrittenCase{"TooSmallFor64BitsAtTheStart",
-                    joined(replaced(Digits12345, 0, "-9223372036854775809")), 0},
-        WrittenCase{"LargestTenThousands",
+        WrittenCase{"LettersAfterFirst", joined(replaced(Digits12345, 0, "8abc")), 0},
+        WrittenCase{"LettersAfterLast", joined(replaced(Digits12345, 20, "8abc")), 12345},
+        WrittenCase{"TooBigFirst", joined(replaced(Digits12345, 0, "9223372036854775808")), 0},
+        WrittenCase{"TooSmallFirst", joined(replaced(Digits12345, 0, "-9223372036854775809")), 0},
+        WrittenCase{"MostTenThousands",
                     joined(withDigits({"9223372036854775807", "0", "0", "0", "0"})), Most},
-        WrittenCase{"SmallestTenThousands",
+        WrittenCase{"LeastTenThousands",
                     joined(withDigits({"-9223372036854775808", "-9", "-9", "-9", "-9"})), Least},
         WrittenCase{"EnormousThousands",
                     joined(withDigits({"0", "9223372036854775807", "0", "0", "0"})), Most},
-        WrittenCase{"HugeFileReadAsFarAsNeeded", joined(Digits12345) + std::string(1 << 20, '7'),
-                    12345}),
+        WrittenCase{"HugeFile", joined(Digits12345) + std::string(1 << 20, '7'), 12345}),
     [](const auto& info) { return info.param.name; });
 
 // Reading stops at the first value missing or not a number; every slot from
 // there on counts as 0, whichever digit it holds.
-class CutShortFile : public GamblingTest, public ::testing::WithParamInterface<std::size_t> {};
+class ShortFile : public GamblingTest, public ::testing::WithParamInterface<std::size_t> {};
 
-TEST_P(CutShortFile, CountsOnlyTheDigitSlotsBeforeTheCut) {
+// A file cut short counts only the digit slots before the cut.
+TEST_P(ShortFile, Counts) {
   const std::size_t cut = GetParam();
   const std::array<Cash, 5> digits = {1, 2, 3, 4, 5};
   Cash expected = 0;
@@ -210,9 +218,11 @@ TEST_P(CutShortFile, CountsOnlyTheDigitSlotsBeforeTheCut) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EverySlot, CutShortFile, ::testing::Range<std::size_t>(0, 22));
+INSTANTIATE_TEST_SUITE_P(Cut, ShortFile, ::testing::Range<std::size_t>(0, 22),
+                         [](const auto& info) { return "At" + std::to_string(info.param); });
 
-TEST_F(GamblingTest, ADirectoryNamedLikeTheFileIsAPlayerWhoseCashIsNeverKept) {
+// A directory named like the file is a player whose cash is never kept.
+TEST_F(CashFile, FolderUnderTheName) {
   fs::create_directory(SaveFile);
   seedRandom(5);
   EXPECT_EQ(loadCash(), StartingCash);
@@ -228,7 +238,7 @@ TEST_F(GamblingTest, ADirectoryNamedLikeTheFileIsAPlayerWhoseCashIsNeverKept) {
 // A file that cannot be read may hold a cash: it is played from the starting
 // cash but never replaced. (Root reads any file, so a folder stands in for one
 // without read permission; the program itself is tried as another user end to end.)
-TEST_F(GamblingTest, ASaveThatCannotBeReadIsNeverReplaced) {
+TEST_F(CashFile, UnreadableNeverReplaced) {
   fs::create_directory(SaveFile);
   writeBytes(SaveFile + "/kept", "2442");
   seedRandom(5);
@@ -239,7 +249,8 @@ TEST_F(GamblingTest, ASaveThatCannotBeReadIsNeverReplaced) {
   EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
 }
 
-TEST_F(GamblingTest, AReadableFileWrittenAsUsualTellsNothing) {
+// A readable file written as usual tells nothing.
+TEST_F(CashFile, UsualFileTellsNothing) {
   seedRandom(5);
   EXPECT_EQ(loadCash(), StartingCash);
   saveCash(8290);
@@ -248,7 +259,8 @@ TEST_F(GamblingTest, AReadableFileWrittenAsUsualTellsNothing) {
   EXPECT_EQ(fake::errors(), "");
 }
 
-TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
+// A folder no one may write in leaves every call harmless.
+TEST_F(CashFile, UnwritableFolderHarmless) {
   if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
   fs::current_path(test_system::unwritableFolder());
   seedRandom(5);
@@ -262,7 +274,8 @@ TEST_F(GamblingTest, AFolderNoOneMayWriteInLeavesEveryCallHarmless) {
             "pastimes: cannot keep your cash in Info.txt: No such file or directory\n");
 }
 
-TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {
+// A pipe named like the file is not waited on but replaced.
+TEST_F(CashFile, PipeReplacedUnwaited) {
   if (test_system::NoFifos) GTEST_SKIP() << test_system::NoFifos;
   ASSERT_TRUE(test_system::makeFifo(SaveFile));
   seedRandom(9);
@@ -271,7 +284,8 @@ TEST_F(GamblingTest, APipeNamedLikeTheFileIsNotWaitedOnButReplaced) {
   EXPECT_EQ(loadCash(), StartingCash);
 }
 
-TEST_F(GamblingTest, ASymbolicLinkIsReadThroughButReplacedNeverWrittenThrough) {
+// A symbolic link is read through, but replaced, never written through.
+TEST_F(CashFile, SymlinkReadThenReplaced) {
   const std::string elsewhere = joined(Digits12345);
   writeBytes("elsewhere.txt", elsewhere);
   if (!test_system::makeSymbolicLink("elsewhere.txt", SaveFile)) {
@@ -285,7 +299,8 @@ TEST_F(GamblingTest, ASymbolicLinkIsReadThroughButReplacedNeverWrittenThrough) {
   EXPECT_EQ(fileBytes("elsewhere.txt"), elsewhere);
 }
 
-TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
+// A dangling symbolic link is a new player.
+TEST_F(CashFile, DanglingSymlinkIsNew) {
   if (!test_system::makeSymbolicLink("nowhere.txt", SaveFile)) {
     GTEST_SKIP() << test_system::NoSymbolicLinks;
   }
@@ -295,7 +310,8 @@ TEST_F(GamblingTest, ADanglingSymbolicLinkIsANewPlayer) {
   EXPECT_FALSE(fs::exists("nowhere.txt"));
 }
 
-TEST_F(GamblingTest, SavesLeaveNoTemporaryFilesEvenOneLeftByAKilledRun) {
+// Saves leave no temporary files, not even one left by a killed run.
+TEST_F(CashFile, NoTemporaryFilesLeft) {
   const std::string leftOver =
       SaveFile + "." + std::to_string(test_system::thisProcessId()) + ".tmp";
   // Longer than any save, so a save that did not truncate it would leave its tail.

@@ -11,6 +11,9 @@
 namespace pastimes {
 namespace {
 
+// The gambling pages' tests, each case in a scratch folder of its own.
+using Gambling = GamblingTest;
+
 namespace fs = std::filesystem;
 
 const std::string GamblingPage =
@@ -103,9 +106,10 @@ struct MenuCase {
 
 void PrintTo(const MenuCase& c, std::ostream* out) { *out << c.name; }
 
-class GamblingMenus : public GamblingTest, public ::testing::WithParamInterface<MenuCase> {};
+class MenuChoice : public GamblingTest, public ::testing::WithParamInterface<MenuCase> {};
 
-TEST_P(GamblingMenus, SelectOrAnswerWithTheInvalidRule) {
+// Each gambling menu selects, or answers with the invalid-choice rule.
+TEST_P(MenuChoice, Selects) {
   const MenuCase& menu = GetParam();
   fake::type(menu.typed);
   EXPECT_EQ(menu.run(), menu.next);
@@ -119,7 +123,7 @@ TEST_P(GamblingMenus, SelectOrAnswerWithTheInvalidRule) {
 const std::string NewPlayersCheck = cashCheckPage(StartingCash);
 
 INSTANTIATE_TEST_SUITE_P(
-    Choices, GamblingMenus,
+    Menus, MenuChoice,
     ::testing::Values(
         MenuCase{"Main1", runGamblingMenu, GamblingPage, "1\n", ScreenId::DiceRound, 0},
         MenuCase{"Main2", runGamblingMenu, GamblingPage, "2\n", ScreenId::MainMenu, 0},
@@ -152,7 +156,7 @@ class RoundResult : public GamblingTest, public ::testing::WithParamInterface<Re
 
 // The saved decoys are the draws after the stake, so the exact file also shows
 // that every round, a draw included, takes its stake from the sequence.
-TEST_P(RoundResult, PrintsItsLinesAndPausesThenSavesTheNewCash) {
+TEST_P(RoundResult, PrintsThenSaves) {
   const Cash before = 5000;
   saveBeforeTheRound(before);
   const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == GetParam(); });
@@ -172,7 +176,8 @@ INSTANTIATE_TEST_SUITE_P(Each, RoundResult,
                          ::testing::Values(Result::Lost, Result::Won, Result::Draw),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
-TEST_F(GamblingTest, ANewPlayersFirstRoundStartsFromTheStartingCash) {
+// A new player's first round starts from the starting cash.
+TEST_F(Gambling, NewPlayerFrom10000) {
   // The new file's decoys come first, then the dice.
   RoundDraws round = drawsOfRound(fake::DefaultEpoch, 16);
   EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
@@ -191,7 +196,8 @@ void PrintTo(const LossCase& c, std::ostream* out) { *out << c.before << " losin
 
 class LostRound : public GamblingTest, public ::testing::WithParamInterface<LossCase> {};
 
-TEST_P(LostRound, BelowZeroEndsAtTheLossLineWhileZeroIsSavedAsUsual) {
+// Below zero the round ends at the loss line, while zero is saved as usual.
+TEST_P(LostRound, Ends) {
   const auto [before, stake, outOfCash] = GetParam();
   saveBeforeTheRound(before);
   const auto epoch = epochWhere([wanted = stake](const RoundDraws& r) {
@@ -213,7 +219,7 @@ TEST_P(LostRound, BelowZeroEndsAtTheLossLineWhileZeroIsSavedAsUsual) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cashes, LostRound,
+INSTANTIATE_TEST_SUITE_P(Cash, LostRound,
                          ::testing::Values(LossCase{1500, 1500, false}, LossCase{1000, 1000, false},
                                            LossCase{999, 1000, true}, LossCase{900, 0, true},
                                            LossCase{0, 0, true}, LossCase{-50, 0, true}),
@@ -223,7 +229,8 @@ INSTANTIATE_TEST_SUITE_P(Cashes, LostRound,
                                   std::to_string(before < 0 ? -before : before);
                          });
 
-TEST_F(GamblingTest, FromNoCashAtAllTheNextLossRunsOut) {
+// From no cash at all, the next loss runs out.
+TEST_F(Gambling, NoCashThenLossRunsOut) {
   saveBeforeTheRound(1500);
   fake::reset(epochWhere(
       [](const RoundDraws& r) { return r.result() == Result::Lost && r.stake == 1500; }));
@@ -240,7 +247,8 @@ TEST_F(GamblingTest, FromNoCashAtAllTheNextLossRunsOut) {
   EXPECT_EQ(fake::transcript(), rollsText(round) + settled(round, 0).line);
 }
 
-TEST_F(GamblingTest, RunningOutDeletesTheFileAndTheNextRoundStartsAfresh) {
+// Running out deletes the file and the next round starts afresh.
+TEST_F(Gambling, RunningOutStartsAfresh) {
   saveBeforeTheRound(900);
   const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == Result::Lost; });
   const RoundDraws loss = drawsOfRound(epoch);
@@ -259,7 +267,8 @@ TEST_F(GamblingTest, RunningOutDeletesTheFileAndTheNextRoundStartsAfresh) {
   EXPECT_EQ(loadCash(), settled(fresh, StartingCash).cash);
 }
 
-TEST_F(GamblingTest, OutOfCashAgainRepeatsItsMessageUnderTheOldMenu) {
+// Out of cash again repeats its message under the old menu.
+TEST_F(Gambling, OutOfCashAgainRepeats) {
   fake::type("9\n2\n");
   EXPECT_EQ(runOutOfCash(), ScreenId::OutOfCash);
   EXPECT_EQ(runOutOfCash(), ScreenId::MainMenu);
@@ -267,7 +276,8 @@ TEST_F(GamblingTest, OutOfCashAgainRepeatsItsMessageUnderTheOldMenu) {
   EXPECT_TRUE(std::filesystem::is_empty(scratch()));
 }
 
-TEST_F(GamblingTest, TheCashCheckShowsTheCashJustSaved) {
+// The cash check shows the cash just saved.
+TEST_F(Gambling, CheckShowsCashJustSaved) {
   saveBeforeTheRound(5000);
   const RoundDraws round = drawsOfRound(fake::DefaultEpoch);
   fake::type("2\n3\n");
@@ -278,7 +288,8 @@ TEST_F(GamblingTest, TheCashCheckShowsTheCashJustSaved) {
                                     cashCheckPage(settled(round, 5000).cash));
 }
 
-TEST_F(GamblingTest, TheCashCheckRedrawnAfterAnInvalidChoiceReadsTheFileAnew) {
+// The cash check redrawn after an invalid choice reads the file anew.
+TEST_F(Gambling, CheckRedrawReadsAnew) {
   saveBeforeTheRound(250);
   fake::type("x\n3\n");
   EXPECT_EQ(runCashCheck(), ScreenId::CashCheck);
@@ -288,7 +299,8 @@ TEST_F(GamblingTest, TheCashCheckRedrawnAfterAnInvalidChoiceReadsTheFileAnew) {
             cashCheckPage(250) + "Invalid Selection!\n[500 ms]" + cashCheckPage(321));
 }
 
-TEST_F(GamblingTest, WhereNothingCanBeSavedTheRoundsGoOnFromTheStartingCash) {
+// Where nothing can be saved, the rounds go on from the starting cash.
+TEST_F(Gambling, UnsavedRoundsFrom10000) {
   if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
   fs::current_path(test_system::unwritableFolder());
   fake::type("2\n");

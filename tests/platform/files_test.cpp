@@ -39,7 +39,11 @@ class FilesTest : public ::testing::Test {
   WorkingDirectory inScratch_{scratch_.path()};
 };
 
-TEST_F(FilesTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
+// The file calls' tests.
+using Files = FilesTest;
+
+// Reading takes a whole file or as much as asked.
+TEST_F(Files, ReadsWholeOrAsked) {
   writeBytes("some.txt", std::string("one\0two\nthree", 13));
   EXPECT_EQ(platform::readFile("some.txt", 100).content, std::string("one\0two\nthree", 13));
   EXPECT_EQ(platform::readFile("some.txt", 5).content, std::string("one\0t", 5));
@@ -53,7 +57,7 @@ TEST_F(FilesTest, ReadingTakesAWholeFileOrAsMuchAsAsked) {
 
 // A missing name, a pipe or a device hold nothing worth keeping; a folder is
 // something that cannot be read, and must not be replaced.
-TEST_F(FilesTest, ReadingTellsNothingFromWhatCannotBeRead) {
+TEST_F(Files, NothingVsUnreadable) {
   fs::create_directory("folder");
   std::vector<std::string> nothing = {"missing.txt", "missing/a.txt",
                                       std::string(test_system::DeviceName)};
@@ -69,7 +73,8 @@ TEST_F(FilesTest, ReadingTellsNothingFromWhatCannotBeRead) {
   EXPECT_EQ(folder.problem, test_system::wordsFor(Problem::IsAFolder));
 }
 
-TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
+// Replacing puts exactly the new bytes in place and nothing else.
+TEST_F(Files, ReplacePutsExactBytes) {
   EXPECT_EQ(platform::replaceFile("a.txt", "first content that is long"), std::nullopt);
   EXPECT_EQ(platform::replaceFile("a.txt", "second"), std::nullopt);
   EXPECT_EQ(fileBytes("a.txt"), "second");
@@ -80,7 +85,8 @@ TEST_F(FilesTest, ReplacingPutsExactlyTheNewBytesInPlaceAndNothingElse) {
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
 }
 
-TEST_F(FilesTest, ReplacingGivesTheFileTheUsualPermissions) {
+// Replacing gives the file the usual permissions.
+TEST_F(Files, ReplaceUsualPermissions) {
   if (test_system::NoPermissionBits) GTEST_SKIP() << test_system::NoPermissionBits;
   const auto mask = test_system::setUmask(022);
   EXPECT_EQ(platform::replaceFile("a.txt", "x"), std::nullopt);
@@ -91,13 +97,13 @@ TEST_F(FilesTest, ReplacingGivesTheFileTheUsualPermissions) {
 
 // Whatever waits under a temporary name this program once used (a hard link or
 // a symbolic link to someone's file) is never written through.
-enum class Link { Hard, Symbolic };
+enum class Linked { Hard, Symbolic };
 
-class FilesUnderALink : public FilesTest, public ::testing::WithParamInterface<Link> {};
+class Link : public FilesTest, public ::testing::WithParamInterface<Linked> {};
 
-TEST_P(FilesUnderALink, ReplacingNeverWritesThroughWhatIsThereAlready) {
+TEST_P(Link, NeverWrittenThrough) {
   writeBytes("victim", "precious");
-  if (GetParam() == Link::Hard) {
+  if (GetParam() == Linked::Hard) {
     fs::create_hard_link("victim", leftoverOf(test_system::thisProcessId()));
   } else if (!test_system::makeSymbolicLink(
                  "victim", leftoverOf(test_system::thisProcessId(), "0123456789abcdef"))) {
@@ -108,14 +114,14 @@ TEST_P(FilesUnderALink, ReplacingNeverWritesThroughWhatIsThereAlready) {
   EXPECT_EQ(fileBytes("a.txt"), "saved");
 }
 
-INSTANTIATE_TEST_SUITE_P(Each, FilesUnderALink, ::testing::Values(Link::Hard, Link::Symbolic),
-                         [](const ::testing::TestParamInfo<Link>& info) {
-                           return info.param == Link::Hard ? "HardLink" : "SymbolicLink";
+INSTANTIATE_TEST_SUITE_P(Each, Link, ::testing::Values(Linked::Hard, Linked::Symbolic),
+                         [](const ::testing::TestParamInfo<Linked>& info) {
+                           return info.param == Linked::Hard ? "Hard" : "Symbolic";
                          });
 
 // Temporary files of programs that are gone are removed; those of a program
 // still running, and names that are not temporary files, are left alone.
-TEST_F(FilesTest, ReplacingRemovesWhatKilledProgramsLeft) {
+TEST_F(Files, ReplaceRemovesLeftovers) {
   const test_system::LivingProcess running;
   const std::vector<std::string> leftovers = {
       "a.txt.999999999.tmp",                   // an earlier version's name
@@ -139,7 +145,8 @@ TEST_F(FilesTest, ReplacingRemovesWhatKilledProgramsLeft) {
   EXPECT_EQ(names(), expected);
 }
 
-TEST_F(FilesTest, ReplacingThatCannotBeDoneSaysWhyAndLeavesTheOldFile) {
+// Replacing that cannot be done says why and leaves the old file.
+TEST_F(Files, ReplaceFailureSaysWhy) {
   fs::create_directory("folder");
   EXPECT_EQ(platform::replaceFile("folder", "x"), test_system::wordsFor(Problem::IsAFolder));
   EXPECT_TRUE(fs::is_directory("folder"));
@@ -148,7 +155,8 @@ TEST_F(FilesTest, ReplacingThatCannotBeDoneSaysWhyAndLeavesTheOldFile) {
   EXPECT_EQ(names(), std::vector<std::string>{"folder"});
 }
 
-TEST_F(FilesTest, RemovingLeavesFoldersAndMissingNamesAlone) {
+// Removing leaves folders and missing names alone.
+TEST_F(Files, RemoveLeavesFolders) {
   writeBytes("a.txt", "x");
   fs::create_directory("folder");
   for (const char* name : {"a.txt", "folder", "missing.txt"}) platform::removeFile(name);
