@@ -33,9 +33,8 @@ INPUT_RECORD otherEvent(WORD type) {
 
 class ConsoleEvent : public ::testing::TestWithParam<EventCase> {};
 
-TEST_P(ConsoleEvent, CountsAsAKeyPressOnlyWhenAKeyGoesDownForACharacterOrASpecialKey) {
-  EXPECT_EQ(isKeyPress(GetParam().event), GetParam().isKeyPress);
-}
+// Counts as a key press only when a key goes down for a character or a special key.
+TEST_P(ConsoleEvent, IsKeyPress) { EXPECT_EQ(isKeyPress(GetParam().event), GetParam().isKeyPress); }
 
 INSTANTIATE_TEST_SUITE_P(
     Each, ConsoleEvent,

@@ -92,7 +92,8 @@ std::string wholeTutorial() {
   return text;
 }
 
-TEST(WindowsConsole, WalksTheMenusClearingTheWindowAndEndsThroughTheCountdown) {
+// Walks the menus clearing the window and ends through the countdown.
+TEST(WineConsole, MenusClearsCountdown) {
   WindowsConsole console;
   ASSERT_TRUE(console.waitFor(MainMenuPrompt));
   console.session().send("1\r");
@@ -110,7 +111,7 @@ TEST(WindowsConsole, WalksTheMenusClearingTheWindowAndEndsThroughTheCountdown) {
 
 // The key that cuts the page short stays for the console's own line input:
 // it shows as the first character of the menu's line, and can be erased there.
-TEST(WindowsConsole, AKeyDuringATypedPageBringsTheWholePageAtOnceAndStartsTheNextLine) {
+TEST(WineConsole, KeyBringsWholePage) {
   WindowsConsole console;
   ASSERT_TRUE(console.waitFor(MainMenuPrompt));
   console.session().send("2\r");
@@ -133,7 +134,7 @@ TEST(WindowsConsole, AKeyDuringATypedPageBringsTheWholePageAtOnceAndStartsTheNex
 }
 
 // As at a Windows prompt, a line that starts with Ctrl-Z is the end of the input.
-TEST(WindowsConsole, CtrlZAtALinesStartEndsTheProgramAtOnceWithStatusZero) {
+TEST(WineConsole, CtrlZEndsAtOnce) {
   WindowsConsole console;
   ASSERT_TRUE(console.waitFor(MainMenuPrompt));
   console.session().closeInput();
@@ -150,11 +151,11 @@ struct PipedCase {
 
 void PrintTo(const PipedCase& c, std::ostream* out) { *out << c.name; }
 
-class PipedWindowsProgram : public testing::TestWithParam<PipedCase> {};
+class PipedExe : public testing::TestWithParam<PipedCase> {};
 
 // Form feeds for clears, line ends as LF alone, every text: what the POSIX
 // program writes. (No input here shows the clock, whose text changes by the second.)
-TEST_P(PipedWindowsProgram, WritesByteForByteWhatThePosixProgramWrites) {
+TEST_P(PipedExe, SameBytes) {
   Session windows(Session::Console::Pipes, {}, {}, {}, windowsProgram());
   Session posix(Session::Console::Pipes);
   for (Session* program : {&windows, &posix}) {
@@ -170,15 +171,14 @@ TEST_P(PipedWindowsProgram, WritesByteForByteWhatThePosixProgramWrites) {
   EXPECT_EQ(windows.output(), posix.output());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PipedWindowsProgram,
-                         testing::Values(PipedCase{"MenusAndTheCountdown", "2\nx\n3\n 0\n6\n"},
+INSTANTIATE_TEST_SUITE_P(Inputs, PipedExe,
+                         testing::Values(PipedCase{"MenusCountdown", "2\nx\n3\n 0\n6\n"},
                                          PipedCase{"EndOfInputMidLine", "2\n9"},
-                                         PipedCase{"CarriageReturnsAreTheInputsOwn",
-                                                   "2\r\n3\r\n6\r\n"}),
+                                         PipedCase{"OwnCarriageReturns", "2\r\n3\r\n6\r\n"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Output nobody reads any more: the program ends quietly, with status 0.
-TEST(PipedWindowsProgram, OutputThatCannotBeWrittenEndsQuietly) {
+TEST(PipedWindows, UnreadOutputQuiet) {
   Session windows(Session::Console::Pipes, {}, {}, {}, windowsProgram());
   windows.closeOutput();
   windows.send("1\n1\n1\n");
