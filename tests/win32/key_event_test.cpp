@@ -31,13 +31,13 @@ INPUT_RECORD otherEvent(WORD type) {
   return event;
 }
 
-class ConsoleEvent : public ::testing::TestWithParam<EventCase> {};
+class Event : public ::testing::TestWithParam<EventCase> {};
 
 // Counts as a key press only when a key goes down for a character or a special key.
-TEST_P(ConsoleEvent, IsKeyPress) { EXPECT_EQ(isKeyPress(GetParam().event), GetParam().isKeyPress); }
+TEST_P(Event, IsKeyPress) { EXPECT_EQ(isKeyPress(GetParam().event), GetParam().isKeyPress); }
 
 INSTANTIATE_TEST_SUITE_P(
-    Each, ConsoleEvent,
+    Each, Event,
     ::testing::Values(EventCase{"digit", keyEvent(true, '7', '7'), true},
                       EventCase{"letter", keyEvent(true, 'A', 'a'), true},
                       EventCase{"enter", keyEvent(true, VK_RETURN, '\r'), true},

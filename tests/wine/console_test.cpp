@@ -155,7 +155,7 @@ class PipedExe : public testing::TestWithParam<PipedCase> {};
 
 // Form feeds for clears, line ends as LF alone, every text: what the POSIX
 // program writes. (No input here shows the clock, whose text changes by the second.)
-TEST_P(PipedExe, SameBytes) {
+TEST_P(PipedExe, Same) {
   Session windows(Session::Console::Pipes, {}, {}, {}, windowsProgram());
   Session posix(Session::Console::Pipes);
   for (Session* program : {&windows, &posix}) {
@@ -171,7 +171,7 @@ TEST_P(PipedExe, SameBytes) {
   EXPECT_EQ(windows.output(), posix.output());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, PipedExe,
+INSTANTIATE_TEST_SUITE_P(In, PipedExe,
                          testing::Values(PipedCase{"MenusCountdown", "2\nx\n3\n 0\n6\n"},
                                          PipedCase{"EndOfInputMidLine", "2\n9"},
                                          PipedCase{"OwnCarriageReturns", "2\r\n3\r\n6\r\n"}),
