@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "support/save_layout.h"
+
 namespace pastimes::fuzz {
 
 __extension__ using WideCash = __int128;
@@ -29,7 +31,7 @@ inline std::int64_t modelCash(const std::string& bytes) {
   // strtoll skips the same blanks as "%d" and stops at a NUL as the program stops at any
   // byte that is no part of a number.
   const std::string read = bytes.substr(0, std::size_t{64} * 1024);
-  std::array<long long, 21> slots{};
+  std::array<long long, save_layout::ValueCount> slots{};
   const char* next = read.c_str();
   for (long long& slot : slots) {
     char* end = nullptr;
@@ -39,15 +41,8 @@ inline std::int64_t modelCash(const std::string& bytes) {
     slot = value;
     next = end;
   }
-  constexpr std::array<std::pair<std::size_t, std::int64_t>, 5> Digits = {{
-      {11, 10000},
-      {4, 1000},
-      {15, 100},
-      {18, 10},
-      {7, 1},
-  }};
   std::int64_t cash = 0;
-  for (const auto& [slot, placeValue] : Digits) {
+  for (const auto& [slot, placeValue] : save_layout::Digits) {
     const std::int64_t product = heldAtTheEnds(WideCash{slots[slot]} * placeValue);
     cash = heldAtTheEnds(WideCash{cash} + product);
   }

@@ -1,9 +1,10 @@
 #include "arguments.h"
 
-#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "platform/terminal.h"
 
 namespace pastimes {
 namespace {
@@ -70,10 +71,9 @@ std::optional<Reply> replyToArguments(int argc, const char* const argv[]) {
 }
 
 int deliver(const Reply& reply) {
-  std::FILE* const stream = reply.stream == Stream::Output ? stdout : stderr;
   // Nothing more can be said if this fails; the status is what is left.
-  static_cast<void>(std::fwrite(reply.text.data(), 1, reply.text.size(), stream));
-  static_cast<void>(std::fflush(stream));
+  static_cast<void>(reply.stream == Stream::Output ? platform::writeOutput(reply.text)
+                                                   : platform::writeErrors(reply.text));
   return reply.exitStatus;
 }
 

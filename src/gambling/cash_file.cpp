@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/files.h"
-#include "platform/terminal.h"
+#include "shell/console.h"
 #include "shell/random.h"
 
 namespace pastimes {
@@ -88,8 +88,7 @@ std::string fileText(Cash cash, bool newFile) {
 
 // The player is told, once, that nothing is kept, and why; the pages stay as they are.
 void cannotKeepCash(std::string_view problem) {
-  platform::reportOnce("pastimes: cannot keep your cash in " + fileName() + ": " +
-                       std::string(problem));
+  reportOnce("pastimes: cannot keep your cash in " + fileName() + ": " + std::string(problem));
 }
 
 // Puts the text in the file's place, unless a file is there that cannot be read:

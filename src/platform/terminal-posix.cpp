@@ -119,11 +119,7 @@ bool clearScreen() {
   return writeOutput(clear.empty() ? "\f" : clear);
 }
 
-void reportOnce(std::string_view line) {
-  static bool reported = false;  // part of the console: one notice a run
-  if (std::exchange(reported, true)) return;
-  static_cast<void>(posix::writeAll(STDERR_FILENO, std::string(line) + "\n"));
-}
+bool writeErrors(std::string_view bytes) { return posix::writeAll(STDERR_FILENO, bytes); }
 
 // A closed pipe must show up as a failed write, not kill the program; a file
 // grown past the size limit likewise, so that a save can fail like any other.

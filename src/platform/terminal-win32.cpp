@@ -111,10 +111,8 @@ bool clearScreen() {
   return emptyScreenBuffer(output);
 }
 
-void reportOnce(std::string_view line) {
-  static bool reported = false;  // part of the console: one notice a run
-  if (std::exchange(reported, true)) return;
-  static_cast<void>(win32::writeAll(::GetStdHandle(STD_ERROR_HANDLE), std::string(line) + "\n"));
+bool writeErrors(std::string_view bytes) {
+  return win32::writeAll(::GetStdHandle(STD_ERROR_HANDLE), bytes);
 }
 
 // The console's input device is opened even where standard input is redirected:

@@ -30,10 +30,9 @@ bool writeOutput(std::string_view bytes);
 // False once the output can no longer be written.
 bool clearScreen();
 
-// Writes the line, and a line end, to standard error the first time it is asked
-// for in a run, and never again: the program's one notice of a problem that its
-// pages on standard output do not show.
-void reportOnce(std::string_view line);
+// Writes every byte to standard error before returning, as they are; false once
+// it can no longer be written.
+bool writeErrors(std::string_view bytes);
 
 // Holds the console for the life of the program: whatever the program changes
 // in it is put back when this ends, or when the program is ended or stopped

@@ -3,6 +3,7 @@
 #include <array>
 #include <limits>
 #include <string>
+#include <utility>
 
 #include "platform/terminal.h"
 #include "platform/time.h"
@@ -24,6 +25,9 @@ struct LineBuffer {
 };
 
 LineBuffer input;
+
+// Whether the run's one notice on standard error has been given.
+bool noticeGiven = false;
 
 constexpr std::size_t ReadChunk = 4096;
 
@@ -170,6 +174,14 @@ char readAnswerLetter() {
   return readChar();
 }
 
-void resetConsoleInput() { input = LineBuffer{}; }
+void reportOnce(std::string_view line) {
+  if (std::exchange(noticeGiven, true)) return;
+  static_cast<void>(platform::writeErrors(std::string(line) + "\n"));
+}
+
+void resetConsole() {
+  input = LineBuffer{};
+  noticeGiven = false;
+}
 
 }  // namespace pastimes

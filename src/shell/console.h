@@ -25,6 +25,11 @@ void write(std::initializer_list<std::string_view> pieces);
 // where the output is not a console.
 void clearScreen();
 
+// Writes the line, and a line end, to standard error the first time it is asked
+// for in a run, and never again: the program's one notice of a problem that its
+// pages on standard output do not show.
+void reportOnce(std::string_view line);
+
 // Sleeps for the given milliseconds.
 void pauseMs(int milliseconds);
 

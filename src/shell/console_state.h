@@ -1,9 +1,10 @@
-// The console's input as a test case begins: nothing taken in yet.
+// The console as a test case begins: nothing taken in yet, no notice given.
 #pragma once
 
 namespace pastimes {
 
-// Forgets all input taken in, as at program start; each test case starts this way.
-void resetConsoleInput();
+// Forgets all input taken in and any notice given, as at program start; each
+// test case starts this way.
+void resetConsole();
 
 }  // namespace pastimes

@@ -1,5 +1,5 @@
-// The save file as the end-to-end tests see it from outside: its layout stated
-// here on its own, the cash a file holds, and the cash lines a run printed.
+// The save file as the end-to-end tests see it from outside: the cash a file
+// holds, by the tests' own statement of its layout, and the cash lines a run printed.
 #pragma once
 
 #include <array>
@@ -13,24 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "support/save_layout.h"
+
 namespace pastimes::e2e {
 
 using Cash = std::int64_t;
 
-// The save file's layout, stated here on its own: which of the 21 values hold
-// the cash, and what each counts for. A change that would make old save files
-// unreadable fails these tests.
-struct DigitSlot {
-  std::size_t slot;
-  Cash placeValue;
-};
-inline constexpr std::array<DigitSlot, 5> DigitSlots = {{
-    {11, 10000},
-    {4, 1000},
-    {15, 100},
-    {18, 10},
-    {7, 1},
-}};
+using save_layout::Digits;
 inline constexpr Cash StartingCash = 10000;
 
 // The cash a complete file holds, or nothing when the file is not one the
@@ -44,19 +33,19 @@ inline std::optional<Cash> cashInCompleteFile(const std::string& bytes) {
   for (Cash value = 0; in >> value;) values.push_back(value);
   Cash cash = 0;
   for (std::size_t slot = 0; slot < values.size(); ++slot) {
-    const bool highest = slot == DigitSlots[0].slot;
+    const bool highest = slot == Digits[0].slot;
     if (values[slot] < 0 || (!highest && values[slot] > 9)) return std::nullopt;
   }
-  for (const DigitSlot& digit : DigitSlots) cash += values[digit.slot] * digit.placeValue;
+  for (const save_layout::Digit& digit : Digits) cash += values[digit.slot] * digit.placeValue;
   if (bytes.ends_with("\n") && cash != StartingCash) return std::nullopt;
   return cash;
 }
 
 // Writes a file by hand, as a player editing it would.
 inline void writeCash(const std::filesystem::path& directory, Cash cash) {
-  std::array<Cash, 21> values{};
+  std::array<Cash, save_layout::ValueCount> values{};
   values.fill(3);
-  for (const DigitSlot& digit : DigitSlots) {
+  for (const save_layout::Digit& digit : Digits) {
     const Cash above = cash / digit.placeValue;
     values[digit.slot] = digit.placeValue == 10000 ? above : above % 10;
   }

@@ -107,7 +107,9 @@ TEST_F(CashFile, SavesDifferInDecoys) {
   ASSERT_EQ(first.size(), CashSlotCount);
   ASSERT_EQ(second.size(), CashSlotCount);
   EXPECT_NE(first, second);
-  for (const std::size_t slot : DigitSlotNumbers) EXPECT_EQ(first[slot], second[slot]);
+  for (const save_layout::Digit& digit : save_layout::Digits) {
+    EXPECT_EQ(first[digit.slot], second[digit.slot]);
+  }
   for (Cash value : second) {
     EXPECT_GE(value, 0);
     EXPECT_LE(value, 9);
@@ -128,7 +130,9 @@ TEST_F(CashFile, DeleteEvenIfMissing) {
 // digit slots, ten-thousands first.
 std::vector<std::string> withDigits(const std::array<std::string, 5>& digits) {
   std::vector<std::string> values(CashSlotCount, "8");
-  for (std::size_t i = 0; i < DigitSlotNumbers.size(); ++i) values[DigitSlotNumbers[i]] = digits[i];
+  for (std::size_t i = 0; i < save_layout::Digits.size(); ++i) {
+    values[save_layout::Digits[i].slot] = digits[i];
+  }
   return values;
 }
 
@@ -203,8 +207,9 @@ TEST_P(ShortFile, Counts) {
   const std::size_t cut = GetParam();
   const std::array<Cash, 5> digits = {1, 2, 3, 4, 5};
   Cash expected = 0;
-  for (std::size_t i = 0; i < DigitSlotNumbers.size(); ++i) {
-    if (DigitSlotNumbers[i] < cut) expected += digits[i] * PlaceValues[i];
+  for (std::size_t i = 0; i < save_layout::Digits.size(); ++i) {
+    if (save_layout::Digits[i].slot < cut)
+      expected += digits[i] * save_layout::Digits[i].placeValue;
   }
   const std::vector<std::string> shortened(Digits12345.begin(),
                                            Digits12345.begin() + static_cast<std::ptrdiff_t>(cut));

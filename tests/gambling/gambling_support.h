@@ -15,6 +15,7 @@
 
 #include "gambling/cash.h"
 #include "gambling/cash_file.h"
+#include "support/save_layout.h"
 #include "support/scratch_dir.h"
 #include "support/screen_test.h"
 
@@ -33,12 +34,6 @@ class GamblingTest : public ScreenTest {
 
 inline const std::string SaveFile(CashFileName);
 
-// Where the save file keeps the cash's digits, stated here on its own since
-// every file saved so far depends on it: the slots of the ten-thousands,
-// thousands, hundreds, tens and ones among the 21 values.
-inline constexpr std::array<std::size_t, 5> DigitSlotNumbers = {11, 4, 15, 18, 7};
-inline constexpr std::array<Cash, 5> PlaceValues = {10000, 1000, 100, 10, 1};
-
 // The generator as the program uses it: a Mersenne Twister seeded with whole seconds.
 inline std::mt19937 generatorAt(std::int64_t seed) {
   return std::mt19937(static_cast<std::uint32_t>(seed));
@@ -49,7 +44,9 @@ inline std::mt19937 generatorAt(std::int64_t seed) {
 inline std::string expectedFile(const std::array<Cash, 5>& digits, std::mt19937& decoys,
                                 bool newFile) {
   std::array<std::optional<Cash>, CashSlotCount> slots{};
-  for (std::size_t i = 0; i < DigitSlotNumbers.size(); ++i) slots[DigitSlotNumbers[i]] = digits[i];
+  for (std::size_t i = 0; i < save_layout::Digits.size(); ++i) {
+    slots[save_layout::Digits[i].slot] = digits[i];
+  }
   std::string text;
   for (const auto& slot : slots) {
     text += std::to_string(slot ? *slot : static_cast<Cash>(decoys() % 10)) + " ";

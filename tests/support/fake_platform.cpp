@@ -36,12 +36,21 @@ struct FakeState {
 
 FakeState state;
 
+// As many of count bytes from where reading stands as come before the next of
+// the script's given ends.
+std::size_t upToNextEnd(std::size_t count, const std::vector<std::size_t>& ends) {
+  for (const std::size_t end : ends) {
+    if (end > state.scriptRead) count = std::min(count, end - state.scriptRead);
+  }
+  return count;
+}
+
 }  // namespace
 
 void reset(std::int64_t epochSeconds) {
   state = FakeState{};
   state.epochSeconds = epochSeconds;
-  resetConsoleInput();
+  resetConsole();
 }
 
 void type(std::string_view bytes) { state.script.append(bytes); }
@@ -104,20 +113,20 @@ std::int64_t typedStartMs(std::span<const TypedParagraph> page, std::size_t item
 namespace pastimes::platform {
 
 using fake::state;
+using fake::upToNextEnd;
 
 InputRead readInput(char* buffer, std::size_t capacity) {
   if (state.keyPress && state.keyPress->second <= state.elapsedMs && capacity > 0) {
     // The waiting key starts the next line the user types.
     state.script.insert(state.scriptRead, 1, state.keyPress->first);
-    for (std::size_t& end : state.pushedLineEnds) end += end > state.scriptRead ? 1 : 0;
+    for (auto* ends : {&state.pushedLineEnds, &state.readCuts}) {
+      for (std::size_t& end : *ends) end += end > state.scriptRead ? 1 : 0;
+    }
     state.keyPress.reset();
   }
   const std::string_view left = std::string_view(state.script).substr(state.scriptRead);
   if (state.readMode == fake::ReadMode::AllAtOnce) {
-    std::size_t count = std::min(left.size(), capacity);
-    for (const std::size_t cut : state.readCuts) {
-      if (cut > state.scriptRead) count = std::min(count, cut - state.scriptRead);
-    }
+    const std::size_t count = upToNextEnd(std::min(left.size(), capacity), state.readCuts);
     std::memcpy(buffer, left.data(), count);
     state.scriptRead += count;
     return {.count = count, .endsLine = false};
@@ -125,11 +134,9 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   // As a terminal in line mode: up to a line end, a line pushed without one, or
   // the last bytes typed before the end of input; a line too long for the
   // buffer comes in pieces.
-  std::size_t lineLength = left.find('\n');
-  lineLength = lineLength == std::string_view::npos ? left.size() : lineLength + 1;
-  for (const std::size_t end : state.pushedLineEnds) {
-    if (end > state.scriptRead) lineLength = std::min(lineLength, end - state.scriptRead);
-  }
+  const std::size_t lineEnd = left.find('\n');
+  const std::size_t lineLength = upToNextEnd(
+      lineEnd == std::string_view::npos ? left.size() : lineEnd + 1, state.pushedLineEnds);
   const std::size_t count = std::min(lineLength, capacity);
   std::memcpy(buffer, left.data(), count);
   state.scriptRead += count;
@@ -143,8 +150,9 @@ bool writeOutput(std::string_view bytes) {
   return true;
 }
 
-void reportOnce(std::string_view line) {
-  if (state.errors.empty()) state.errors = std::string(line) + "\n";
+bool writeErrors(std::string_view bytes) {
+  state.errors += bytes;
+  return true;
 }
 
 // A clear shows in the transcript as the form feed a piped session gets.
