@@ -27,6 +27,8 @@ foreach(text IN ITEMS pastimes.6 changelog)
   list(APPEND pastimes_compressed "${copy}.gz")
 endforeach()
 add_custom_target(pastimes_compressed_docs ALL DEPENDS ${pastimes_compressed})
+# Whatever builds the program (the play command too) makes everything it installs.
+add_dependencies(pastimes pastimes_compressed_docs)
 install(FILES "${PROJECT_BINARY_DIR}/doc/pastimes.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
 install(FILES "${PROJECT_BINARY_DIR}/doc/changelog.gz" DESTINATION "${CMAKE_INSTALL_DOCDIR}")
 
