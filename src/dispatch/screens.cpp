@@ -16,8 +16,8 @@ namespace {
 template <std::size_t... Sizes>
 constexpr auto joined(const std::array<ScreenRow, Sizes>&... parts) {
   std::array<ScreenRow, (Sizes + ...)> rows{};
-  std::size_t next = 0;
-  ((next = std::ranges::copy(parts, rows.begin() + next).out - rows.begin()), ...);
+  auto next = rows.begin();
+  ((next = std::copy(parts.begin(), parts.end(), next)), ...);
   return rows;
 }
 
@@ -27,8 +27,9 @@ constexpr auto Screens =
 // Every screen once, and the closing countdown never: it is not a screen of a pastime.
 constexpr bool everyScreenOnce() {
   for (std::size_t id = 0; id < ScreenCount; ++id) {
-    const auto rows = std::ranges::count_if(
-        Screens, [id](const ScreenRow& row) { return row.id == static_cast<ScreenId>(id); });
+    const auto rows = std::count_if(Screens.begin(), Screens.end(), [id](const ScreenRow& row) {
+      return row.id == static_cast<ScreenId>(id);
+    });
     const bool countdown = static_cast<ScreenId>(id) == ScreenId::ExitCountdown;
     if (rows != (countdown ? 0 : 1)) return false;
   }

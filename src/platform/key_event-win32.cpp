@@ -13,7 +13,7 @@ constexpr std::array<WORD, 14> ModifierKeys = {
 };
 
 bool isModifier(WORD virtualKey) {
-  return std::ranges::find(ModifierKeys, virtualKey) != ModifierKeys.end();
+  return std::find(ModifierKeys.begin(), ModifierKeys.end(), virtualKey) != ModifierKeys.end();
 }
 
 }  // namespace

@@ -36,10 +36,10 @@ std::uint32_t leftoverOwner(std::string_view entry, std::string_view file) {
       entry.substr(file.size() + 1, entry.size() - file.size() - 1 - Suffix.size());
   const auto dot = middle.find('.');
   const std::string_view id = middle.substr(0, dot);
-  if (id.empty() || id.size() > 9 || !std::ranges::all_of(id, isDecimal)) return 0;
+  if (id.empty() || id.size() > 9 || !std::all_of(id.begin(), id.end(), isDecimal)) return 0;
   if (dot != std::string_view::npos) {
     const std::string_view digits = middle.substr(dot + 1);
-    if (digits.size() != 16 || !std::ranges::all_of(digits, isHex)) return 0;
+    if (digits.size() != 16 || !std::all_of(digits.begin(), digits.end(), isHex)) return 0;
   }
   return static_cast<std::uint32_t>(std::stoul(std::string(id)));
 }

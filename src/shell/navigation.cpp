@@ -9,8 +9,8 @@
 namespace pastimes {
 
 ScreenId runScreen(ScreenId screen, ScreenTable screens) {
-  const auto row =
-      std::ranges::find_if(screens, [screen](const ScreenRow& r) { return r.id == screen; });
+  const auto row = std::find_if(screens.begin(), screens.end(),
+                                [screen](const ScreenRow& r) { return r.id == screen; });
   if (row == screens.end()) throw std::logic_error("a screen without a row in the table");
   return row->run();
 }

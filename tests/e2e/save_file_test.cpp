@@ -93,7 +93,7 @@ std::vector<std::string> namesIn(const fs::path& folder, const std::vector<std::
   std::vector<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) {
     const std::string name = entry.path().filename();
-    if (std::ranges::find(but, name) == but.end()) names.push_back(name);
+    if (std::find(but.begin(), but.end(), name) == but.end()) names.push_back(name);
   }
   return names;
 }

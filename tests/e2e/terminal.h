@@ -88,7 +88,7 @@ inline void expectKeyMode(const termios& now, const termios& before) {
 // output (it sends each line end as two bytes).
 inline std::size_t shownBetween(const std::string& output, std::size_t from, std::size_t to) {
   const auto span = std::string_view(output).substr(from, to - from);
-  return span.size() - static_cast<std::size_t>(std::ranges::count(span, '\r'));
+  return span.size() - static_cast<std::size_t>(std::count(span.begin(), span.end(), '\r'));
 }
 
 // Reads output until the condition holds; false if it never does in time.

@@ -16,8 +16,8 @@ inline std::pair<int, int> countByColours(std::string_view secret, std::string_v
   for (std::size_t i = 0; i < 4; ++i) rightPlace += secret[i] == guess[i] ? 1 : 0;
   int common = 0;
   for (const char colour : std::string_view("wybr")) {
-    common += static_cast<int>(
-        std::min(std::ranges::count(secret, colour), std::ranges::count(guess, colour)));
+    common += static_cast<int>(std::min(std::count(secret.begin(), secret.end(), colour),
+                                        std::count(guess.begin(), guess.end(), colour)));
   }
   return {rightPlace, common - rightPlace};
 }
