@@ -99,7 +99,8 @@ void keep(const std::string& text) {
     cannotKeepCash(there.problem);
     return;
   }
-  if (const auto problem = platform::replaceFile(fileName(), text)) cannotKeepCash(*problem);
+  const platform::Replacement replaced = platform::replaceFile(fileName(), text);
+  if (!replaced.done) cannotKeepCash(replaced.problem);
 }
 
 }  // namespace

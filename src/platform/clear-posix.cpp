@@ -1,13 +1,13 @@
 // How the terminal clears its screen, as clear(1) does it: from the terminal's
 // own description in the terminfo database. Kept apart, as <term.h> defines
 // many short macros.
+#include "platform/clear-posix.h"
+
 #include <term.h>
 #include <unistd.h>
 
 #include <string>
 #include <string_view>
-
-#include "platform/posix.h"
 
 namespace pastimes::platform::posix {
 namespace {

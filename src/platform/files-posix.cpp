@@ -9,20 +9,23 @@
 #include <csignal>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <system_error>
 #include <utility>
 
+#include "platform/file_descriptor-posix.h"
 #include "platform/files.h"
-#include "platform/posix.h"
 #include "platform/temporary_names.h"
+#include "platform/write-posix.h"
 
 namespace pastimes::platform {
 namespace {
 
 // What went wrong, as the system words it ("Permission denied").
 std::string problemOf(int error) { return std::generic_category().message(error); }
+
+// A replacement that could not be done, for this reason.
+Replacement failed(int error) { return {.done = false, .problem = problemOf(error)}; }
 
 // Something is under the name that cannot be read, for this reason.
 FileRead unreadable(int error) {
@@ -85,7 +88,7 @@ FileRead readFile(const std::string& name, std::size_t maxBytes) {
   return read;
 }
 
-std::optional<std::string> replaceFile(const std::string& name, std::string_view content) {
+Replacement replaceFile(const std::string& name, std::string_view content) {
   removeLeftovers(name);
   // Beside the file, so the rename stays within one file system; created anew,
   // so nothing already there (a file, a link) is ever written through.
@@ -95,21 +98,21 @@ std::optional<std::string> replaceFile(const std::string& name, std::string_view
     temporaryName = temporaryNameFor(name, static_cast<std::uint32_t>(::getpid()));
     file = posix::FileDescriptor(
         ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
-    if (!file.valid() && errno != EEXIST) return problemOf(errno);
+    if (!file.valid() && errno != EEXIST) return failed(errno);
   }
-  if (!file.valid()) return problemOf(EEXIST);
+  if (!file.valid()) return failed(EEXIST);
   TemporaryName temporary(std::move(temporaryName));
   // No signal is acted on part-way through: a save runs to its end first.
   if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
-    return problemOf(errno);
+    return failed(errno);
   }
-  if (::rename(temporary.name().c_str(), name.c_str()) != 0) return problemOf(errno);
+  if (::rename(temporary.name().c_str(), name.c_str()) != 0) return failed(errno);
   temporary.keep();
   // The new directory entry must reach the disk too, or a power cut could undo it.
   const posix::FileDescriptor directory(
       ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (directory.valid()) ::fsync(directory.get());
-  return std::nullopt;
+  return {.done = true, .problem = {}};
 }
 
 void removeFile(const std::string& name) { ::unlink(name.c_str()); }

@@ -12,6 +12,9 @@
 namespace pastimes::platform {
 namespace {
 
+// A replacement that could not be done, for this reason.
+Replacement failed(DWORD error) { return {.done = false, .problem = win32::problemOf(error)}; }
+
 // Something is under the name that cannot be read, for this reason.
 FileRead unreadable(DWORD error) {
   FileRead read;
@@ -117,7 +120,7 @@ FileRead readFile(const std::string& name, std::size_t maxBytes) {
   return read;
 }
 
-std::optional<std::string> replaceFile(const std::string& name, std::string_view content) {
+Replacement replaceFile(const std::string& name, std::string_view content) {
   removeLeftovers(name);
   // Beside the file, so the move stays within one volume; created anew, so
   // nothing already there (a file, a link) is ever written through.
@@ -129,23 +132,23 @@ std::optional<std::string> replaceFile(const std::string& name, std::string_view
                                        nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     const DWORD error = ::GetLastError();
     if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      return win32::problemOf(error);
+      return failed(error);
     }
   }
-  if (!file.valid()) return win32::problemOf(ERROR_FILE_EXISTS);
+  if (!file.valid()) return failed(ERROR_FILE_EXISTS);
   TemporaryName temporary(std::move(temporaryName));
   if (!win32::writeAll(file.get(), content) || ::FlushFileBuffers(file.get()) == 0 ||
       !file.close()) {
-    return win32::problemOf(::GetLastError());
+    return failed(::GetLastError());
   }
   // Whatever held the name, a link included, is replaced itself; the move is on
   // the disk before it returns.
   if (::MoveFileExW(win32::wideName(temporary.name()).c_str(), win32::wideName(name).c_str(),
                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
-    return win32::problemOf(::GetLastError());
+    return failed(::GetLastError());
   }
   temporary.keep();
-  return std::nullopt;
+  return {.done = true, .problem = {}};
 }
 
 void removeFile(const std::string& name) { ::DeleteFileW(win32::wideName(name).c_str()); }

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -21,6 +20,13 @@ struct FileRead {
   std::string problem;  // why it could not be read, as the system words it
 };
 
+// What replacing a file came to.
+struct Replacement {
+  bool done = false;    // the new file is in the name's place
+  std::string problem;  // otherwise, why not, as the system words it
+  bool operator==(const Replacement&) const = default;
+};
+
 // Reads the first maxBytes bytes of a regular file (all of it when shorter).
 // Never waits on a pipe or device.
 FileRead readFile(const std::string& name, std::size_t maxBytes);
@@ -31,10 +37,8 @@ FileRead readFile(const std::string& name, std::size_t maxBytes);
 // and so is nothing else: the new file is written under a name of its own that
 // no other program could have guessed. A save cut short by a killed program
 // leaves that file behind; a later save removes what such programs left.
-// Empty when done; otherwise why it could not be done, as the system words it,
-// and the old file stays as it was.
-[[nodiscard]] std::optional<std::string> replaceFile(const std::string& name,
-                                                     std::string_view content);
+// Where it could not be done, the old file stays as it was.
+[[nodiscard]] Replacement replaceFile(const std::string& name, std::string_view content);
 
 // Removes the file; a name that is missing or cannot be removed is left alone.
 void removeFile(const std::string& name);

@@ -3,7 +3,7 @@
 // faults are the exception: the code that faulted cannot go on to act on a
 // record, so their handler puts the terminal back itself and lets the fault end
 // the program.
-#include <poll.h>
+#include "platform/signals-posix.h"
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "platform/posix.h"
+#include "platform/held_terminal-posix.h"
 
 namespace pastimes::platform::posix {
 namespace {
@@ -77,16 +77,6 @@ template <typename Answer>
 void forEachEndingSignal(Answer answer) {
   for (const int sig : EndingSignals) answer(sig);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) answer(sig);
-}
-
-// Held off while a handler runs and between a check of the record and a wait.
-sigset_t answeredSignals() {
-  sigset_t signals;
-  ::sigemptyset(&signals);
-  forEachEndingSignal([&signals](int sig) { ::sigaddset(&signals, sig); });
-  for (const int sig : StopSignals) ::sigaddset(&signals, sig);
-  ::sigaddset(&signals, SIGCONT);
-  return signals;
 }
 
 // No SA_RESTART: a blocking call must come back with EINTR to act on the record.
@@ -187,11 +177,21 @@ void stopUntilContinued(int sig) {
   reapplyTerminalModes();
 }
 
-bool anythingRecorded() {
+}  // namespace
+
+bool signalRecorded() {
   return recorded.ending != 0 || recorded.stop != 0 || recorded.continued != 0;
 }
 
-}  // namespace
+// Held off while a handler runs, too.
+sigset_t answeredSignals() {
+  sigset_t signals;
+  ::sigemptyset(&signals);
+  forEachEndingSignal([&signals](int sig) { ::sigaddset(&signals, sig); });
+  for (const int sig : StopSignals) ::sigaddset(&signals, sig);
+  ::sigaddset(&signals, SIGCONT);
+  return signals;
+}
 
 void answerSignals() {
   forEachEndingSignal([](int sig) {
@@ -207,7 +207,7 @@ void answerSignals() {
 bool actOnSignals() {
   bool resumed = false;
   // Continuing in the background asks for a stop again at once: that is acted on too.
-  while (anythingRecorded()) {
+  while (signalRecorded()) {
     if (const int sig = recorded.ending; sig != 0) endBy(sig);
     if (const int sig = recorded.stop; sig != 0) {
       recorded.stop = 0;
@@ -223,21 +223,6 @@ bool actOnSignals() {
     }
   }
   return resumed;
-}
-
-bool waitForInput(int fd) {
-  // The answered signals stay blocked from the check until the wait has begun.
-  const sigset_t answered = answeredSignals();
-  sigset_t before;
-  ::sigprocmask(SIG_BLOCK, &answered, &before);
-  bool ready = false;
-  if (!anythingRecorded()) {
-    pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
-    const int result = ::ppoll(&watch, 1, nullptr, &before);
-    ready = result > 0 || errno != EINTR;  // a failed wait is left to the read to report
-  }
-  ::sigprocmask(SIG_SETMASK, &before, nullptr);
-  return ready;
 }
 
 }  // namespace pastimes::platform::posix

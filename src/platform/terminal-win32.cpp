@@ -124,12 +124,9 @@ ConsoleSession::ConsoleSession() {
   if (!input.valid() || !win32::isConsole(input.get())) return;
   startSeeingKeys(input.get());
   held.input = std::move(input);
-  holdsKeyboard_ = true;
 }
 
-ConsoleSession::~ConsoleSession() {
-  if (holdsKeyboard_) held = HeldConsole{};
-}
+ConsoleSession::~ConsoleSession() { held = HeldConsole{}; }
 
 // The console shows key presses to keyPending at any time: a page has nothing to take.
 KeyWatch::KeyWatch() = default;

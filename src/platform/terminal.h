@@ -36,17 +36,14 @@ bool writeErrors(std::string_view bytes);
 
 // Holds the console for the life of the program: whatever the program changes
 // in it is put back when this ends, or when the program is ended or stopped
-// from outside, and taken again when it continues.
+// from outside, and taken again when it continues. What it holds, each platform
+// keeps in its own files: there is one console.
 class ConsoleSession {
  public:
   ConsoleSession();
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
-
- private:
-  // Whether this took the keyboard; a console without one (the tests' fake) takes none.
-  [[maybe_unused]] bool holdsKeyboard_ = false;
 };
 
 // For as long as a page is being typed, key presses at the user's keyboard can
@@ -57,9 +54,6 @@ class KeyWatch {
   ~KeyWatch();
   KeyWatch(const KeyWatch&) = delete;
   KeyWatch& operator=(const KeyWatch&) = delete;
-
- private:
-  [[maybe_unused]] bool holdsKeyboard_ = false;
 };
 
 // Whether a key press is waiting at the user's own keyboard (not standard

@@ -1,23 +1,14 @@
 #include <cerrno>
 #include <ctime>
-#include <limits>
 
-#include "platform/posix.h"
+#include "platform/local_time.h"
+#include "platform/signals-posix.h"
 #include "platform/time.h"
 
 namespace pastimes::platform {
 
-std::int64_t calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
-std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
-  if (seconds < std::numeric_limits<std::time_t>::min() ||
-      seconds > std::numeric_limits<std::time_t>::max()) {
-    return std::nullopt;
-  }
-  const auto time = static_cast<std::time_t>(seconds);
-  std::tm broken{};
-  if (::localtime_r(&time, &broken) == nullptr) return std::nullopt;
-  return broken;
+bool toLocalTime(std::time_t time, std::tm& broken) {
+  return ::localtime_r(&time, &broken) != nullptr;
 }
 
 std::int64_t steadyMs() {

@@ -1,6 +1,6 @@
 #include <ctime>
-#include <limits>
 
+#include "platform/local_time.h"
 #include "platform/time.h"
 #include "platform/win32.h"
 
@@ -37,18 +37,7 @@ win32::Handle waitableTimer() {
 
 }  // namespace
 
-std::int64_t calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
-
-std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
-  if (seconds < std::numeric_limits<std::time_t>::min() ||
-      seconds > std::numeric_limits<std::time_t>::max()) {
-    return std::nullopt;
-  }
-  const auto time = static_cast<std::time_t>(seconds);
-  std::tm broken{};
-  if (::localtime_s(&broken, &time) != 0) return std::nullopt;
-  return broken;
-}
+bool toLocalTime(std::time_t time, std::tm& broken) { return ::localtime_s(&broken, &time) == 0; }
 
 std::int64_t steadyMs() { return steadyTicks() / TicksPerMs; }
 

@@ -3,11 +3,21 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/scratch_dir.h"
 #include "support/system.h"
+
+namespace pastimes::platform {
+
+// A failed replacement shows its problem.
+void PrintTo(const Replacement& replacement, std::ostream* out) {
+  *out << (replacement.done ? "done" : "failed: " + replacement.problem);
+}
+
+}  // namespace pastimes::platform
 
 namespace pastimes {
 namespace {
@@ -15,6 +25,12 @@ namespace {
 namespace fs = std::filesystem;
 using Found = platform::FileRead::Found;
 using test_system::Problem;
+
+// A replacement done, and one that failed as the system words the problem.
+const platform::Replacement Done{.done = true, .problem = {}};
+platform::Replacement failedBy(Problem problem) {
+  return {.done = false, .problem = test_system::wordsFor(problem)};
+}
 
 // The name of a temporary file that the given process would have left.
 std::string leftoverOf(std::uint32_t process, std::string_view digits = "") {
@@ -75,11 +91,11 @@ TEST_F(Files, NothingVsUnreadable) {
 
 // Replacing puts exactly the new bytes in place and nothing else.
 TEST_F(Files, ReplacePutsExactBytes) {
-  EXPECT_EQ(platform::replaceFile("a.txt", "first content that is long"), std::nullopt);
-  EXPECT_EQ(platform::replaceFile("a.txt", "second"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("a.txt", "first content that is long"), Done);
+  EXPECT_EQ(platform::replaceFile("a.txt", "second"), Done);
   EXPECT_EQ(fileBytes("a.txt"), "second");
   fs::create_directory("sub");
-  EXPECT_EQ(platform::replaceFile("sub/b.txt", "in a folder"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("sub/b.txt", "in a folder"), Done);
   EXPECT_EQ(fileBytes("sub/b.txt"), "in a folder");
   EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "sub"}));
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
@@ -89,7 +105,7 @@ TEST_F(Files, ReplacePutsExactBytes) {
 TEST_F(Files, ReplaceUsualPermissions) {
   if (test_system::NoPermissionBits) GTEST_SKIP() << test_system::NoPermissionBits;
   const auto mask = test_system::setUmask(022);
-  EXPECT_EQ(platform::replaceFile("a.txt", "x"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("a.txt", "x"), Done);
   test_system::setUmask(mask);
   EXPECT_EQ(fs::status("a.txt").permissions(), fs::perms::owner_read | fs::perms::owner_write |
                                                    fs::perms::group_read | fs::perms::others_read);
@@ -109,7 +125,7 @@ TEST_P(Link, NeverWrittenThrough) {
                  "victim", leftoverOf(test_system::thisProcessId(), "0123456789abcdef"))) {
     GTEST_SKIP() << test_system::NoSymbolicLinks;
   }
-  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), Done);
   EXPECT_EQ(fileBytes("victim"), "precious");
   EXPECT_EQ(fileBytes("a.txt"), "saved");
 }
@@ -138,7 +154,7 @@ TEST_F(Files, ReplaceRemovesLeftovers) {
   };
   for (const auto& name : leftovers) writeBytes(name, std::string(200, '7'));
   for (const auto& name : kept) writeBytes(name, "someone else's");
-  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), std::nullopt);
+  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), Done);
   std::vector<std::string> expected = kept;
   expected.push_back("a.txt");
   std::sort(expected.begin(), expected.end());
@@ -148,10 +164,9 @@ TEST_F(Files, ReplaceRemovesLeftovers) {
 // Replacing that cannot be done says why and leaves the old file.
 TEST_F(Files, ReplaceFailureSaysWhy) {
   fs::create_directory("folder");
-  EXPECT_EQ(platform::replaceFile("folder", "x"), test_system::wordsFor(Problem::IsAFolder));
+  EXPECT_EQ(platform::replaceFile("folder", "x"), failedBy(Problem::IsAFolder));
   EXPECT_TRUE(fs::is_directory("folder"));
-  EXPECT_EQ(platform::replaceFile("missing/a.txt", "x"),
-            test_system::wordsFor(Problem::NoSuchFolder));
+  EXPECT_EQ(platform::replaceFile("missing/a.txt", "x"), failedBy(Problem::NoSuchFolder));
   EXPECT_EQ(names(), std::vector<std::string>{"folder"});
 }
 

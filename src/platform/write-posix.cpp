@@ -1,8 +1,8 @@
+#include "platform/write-posix.h"
+
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/posix.h"
 
 namespace pastimes::platform::posix {
 

@@ -1,7 +1,7 @@
+#include "platform/win32.h"
+
 #include <algorithm>
 #include <limits>
-
-#include "platform/win32.h"
 
 namespace pastimes::platform::win32 {
 

@@ -1,5 +1,6 @@
-// The line read from the user's terminal while it shows the program each key:
-// the keys go one by one through the line editor, and its echo to the terminal.
+// The keys go one by one through the line editor, and its echo to the terminal.
+#include "platform/line_editor-posix.h"
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,7 +8,9 @@
 #include <optional>
 
 #include "platform/line_editor.h"
-#include "platform/posix.h"
+#include "platform/signals-posix.h"
+#include "platform/wait-posix.h"
+#include "platform/write-posix.h"
 
 namespace pastimes::platform::posix {
 namespace {
