@@ -3,7 +3,7 @@
 // "%d" values, at most 21 of them, from its first 64 KiB; reading stops at the
 // first value that is missing, not a number, or does not fit in 64 bits, and the
 // slots not reached count 0. The cash is slots 11, 4, 15, 18 and 7 times 10000,
-// 1000, 100, 10 and 1, each product and each sum held at the ends of 64 bits.
+// 1000, 100, 10 and 1, each product and each sum saturating at the ends of 64 bits.
 #pragma once
 
 #include <array>

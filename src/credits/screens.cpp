@@ -70,13 +70,34 @@ std::string biodataText() {
 
 // Under the typed credits and the full twin; a wrong choice clears the screen and
 // shows the same page again, so under the typed credits it types them anew.
+constexpr MenuEntry CreditsEntries[] = {
+    {1, "Return to main selection page.", ScreenId::MainMenu},
+    {2, "Biodata of the creator", ScreenId::CreatorBiodata},
+    {3, "Exit program.", ScreenId::ExitCountdown},
+};
+
 ScreenId creditsMenu(ScreenId self) {
-  write({Rule38, "1 - Return to main selection page.\n", "2 - Biodata of the creator\n",
-         "3 - Exit program.\n", Rule38});
-  return selectFromMenu(
-      {{1, ScreenId::MainMenu}, {2, ScreenId::CreatorBiodata}, {3, ScreenId::ExitCountdown}},
-      {.pauseMs = 1000, .next = self, .clearsScreen = true});
+  return runMenu({
+      .rule = Rule38,
+      .entries = CreditsEntries,
+      .prompt = "",
+      .invalid = {.pauseMs = 1000, .next = self, .clearsScreen = true},
+  });
 }
+
+// Going back always types the credits anew, whichever credits page led here.
+constexpr MenuEntry BiodataEntries[] = {
+    {1, "Back.", ScreenId::CreditsTyped},
+    {2, "Return to main selection page.", ScreenId::MainMenu},
+    {3, "Exit program.", ScreenId::ExitCountdown},
+};
+
+constexpr Menu BiodataMenu{
+    .rule = Rule38,
+    .entries = BiodataEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 1000, .next = ScreenId::CreatorBiodata, .clearsScreen = true},
+};
 
 constexpr TypedPage CreditsPage{
     .paragraphs = Credits,
@@ -91,15 +112,11 @@ ScreenId runCreditsTyped() { return runTypedPage(CreditsPage); }
 
 ScreenId runCreditsFull() { return runFullPage(CreditsPage); }
 
-// The creator's particulars and contacts; going back always types the credits anew.
+// The creator's particulars and contacts.
 ScreenId runCreatorBiodata() {
   clearScreen();
   write(biodataText());
-  write({Rule38, "1 - Back.\n", "2 - Return to main selection page.\n", "3 - Exit program.\n",
-         Rule38});
-  return selectFromMenu(
-      {{1, ScreenId::CreditsTyped}, {2, ScreenId::MainMenu}, {3, ScreenId::ExitCountdown}},
-      {.pauseMs = 1000, .next = ScreenId::CreatorBiodata, .clearsScreen = true});
+  return runMenu(BiodataMenu);
 }
 
 }  // namespace pastimes

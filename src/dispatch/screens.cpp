@@ -41,6 +41,6 @@ static_assert(everyScreenOnce(), "each screen needs exactly one row");
 
 ScreenTable allScreens() { return Screens; }
 
-void runScreens(ScreenId start) { runScreens(start, Screens); }
+void runScreens(ScreenId start) { navigate(start, Screens); }
 
 }  // namespace pastimes

@@ -1,5 +1,5 @@
-// The player's cash: a whole number kept in 64 bits whose sums stop at the ends
-// of that range, so no file and no round can make it overflow.
+// The player's cash: a whole number kept in 64 bits with saturating arithmetic,
+// so no file and no round can make it overflow.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +12,8 @@ using Cash = std::int64_t;
 // What a player who has no save file starts with.
 inline constexpr Cash StartingCash = 10000;
 
-// cash + amount, held at the largest or smallest cash instead of overflowing.
-constexpr Cash addCapped(Cash cash, Cash amount) {
+// cash + amount, saturating: the largest or smallest cash instead of an overflow.
+constexpr Cash saturatingAdd(Cash cash, Cash amount) {
   constexpr Cash most = std::numeric_limits<Cash>::max();
   constexpr Cash least = std::numeric_limits<Cash>::min();
   if (amount > 0 && cash > most - amount) return most;
@@ -21,8 +21,8 @@ constexpr Cash addCapped(Cash cash, Cash amount) {
   return cash + amount;
 }
 
-// cash × factor for a positive factor, held at the ends likewise.
-constexpr Cash multiplyCapped(Cash cash, Cash factor) {
+// cash × factor for a positive factor, saturating likewise.
+constexpr Cash saturatingMultiply(Cash cash, Cash factor) {
   constexpr Cash most = std::numeric_limits<Cash>::max();
   constexpr Cash least = std::numeric_limits<Cash>::min();
   if (cash > most / factor) return most;

@@ -61,13 +61,15 @@ CashSlots readSlots(std::string_view text) {
 Cash cashIn(const CashSlots& slots) {
   Cash cash = 0;
   for (const DigitSlot& digit : DigitSlots) {
-    cash = addCapped(cash, multiplyCapped(slots[digit.slot], digit.placeValue));
+    cash = saturatingAdd(cash, saturatingMultiply(slots[digit.slot], digit.placeValue));
   }
   return cash;
 }
 
 // What the digit slot holds for cash: one decimal digit, taking the cash's sign,
-// except the ten-thousands, which keeps all that is left.
+// except the ten-thousands (the highest place), which keeps all that is left:
+// a cash of six or more digits is kept whole instead of losing its leading
+// digits, and every file of at most five digits reads as it always did.
 Cash digitFor(Cash cash, const DigitSlot& digit) {
   const Cash above = cash / digit.placeValue;
   return digit.placeValue == 10000 ? above : above % 10;

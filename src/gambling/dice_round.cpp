@@ -40,17 +40,17 @@ RoundOutcome playDiceRound(Cash cash) {
   const Cash stake = drawStake();
   if (yours.sum() < computers.sum()) {
     write(fillIn("You've lost! Computer took away %d cash from you.\n", stake));
-    cash = addCapped(cash, -stake);
-    if (cash < 0) return std::nullopt;
+    cash = saturatingAdd(cash, -stake);
+    if (cash < 0) return {.ranOutOfCash = true, .cash = 0};
   } else if (yours.sum() > computers.sum()) {
     write(fillIn("You've won! You took away %d cash from computer.\n", stake));
-    cash = addCapped(cash, stake);
+    cash = saturatingAdd(cash, stake);
   } else {
     write("You got draw!\n");
   }
   pauseMs(1000);
   write(fillIn("\nYour current cash is %d\n\n", cash));
-  return cash;
+  return {.ranOutOfCash = false, .cash = cash};
 }
 
 }  // namespace pastimes

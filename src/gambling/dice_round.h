@@ -1,14 +1,15 @@
 // One dice round: three dice each, the higher sum takes a random stake.
 #pragma once
 
-#include <optional>
-
 #include "gambling/cash.h"
 
 namespace pastimes {
 
-// What a round leaves: the new cash, or nothing when the player ran out of cash.
-using RoundOutcome = std::optional<Cash>;
+// What a round leaves: the new cash, or a player who ran out of cash.
+struct RoundOutcome {
+  bool ranOutOfCash = false;  // a loss took the cash below 0
+  Cash cash = 0;              // otherwise the new cash
+};
 
 // Rolls both sides, settles the stake and prints the round under what is on the
 // screen. Ends early, without the cash line, when a loss leaves the cash below 0.

@@ -37,13 +37,20 @@ constexpr std::array<TypedParagraph, 9> Introduction{{
 
 // Under the typed page and its full twin alike; a wrong choice always brings the
 // rules back whole.
-ScreenId introductionMenu(ScreenId /*self*/) {
-  write({Rule38, "1 - To gamble now\n", "2 - To return to selection page\n",
-         "3 - To return to main page\n", Rule38});
-  return selectFromMenu(
-      {{1, ScreenId::DiceRound}, {2, ScreenId::GamblingMenu}, {3, ScreenId::MainMenu}},
-      {.pauseMs = 1000, .next = ScreenId::GamblingIntroFull});
-}
+constexpr MenuEntry IntroductionEntries[] = {
+    {1, "To gamble now", ScreenId::DiceRound},
+    {2, "To return to selection page", ScreenId::GamblingMenu},
+    {3, "To return to main page", ScreenId::MainMenu},
+};
+
+constexpr Menu IntroductionMenu{
+    .rule = Rule38,
+    .entries = IntroductionEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 1000, .next = ScreenId::GamblingIntroFull},
+};
+
+ScreenId introductionMenu(ScreenId /*self*/) { return runMenu(IntroductionMenu); }
 
 constexpr TypedPage IntroductionPage{
     .paragraphs = Introduction,

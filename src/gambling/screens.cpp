@@ -10,20 +10,74 @@
 #include "shell/text.h"
 
 namespace pastimes {
+namespace {
+
+constexpr std::string_view CashLine = "\nYour current cash is %d\n\n";
 
 // The gambling game's main page.
+constexpr MenuEntry GamblingEntries[] = {
+    {1, "To play now.", ScreenId::DiceRound},
+    {2, "Back to main selection page.", ScreenId::MainMenu},
+    {3, "Introduction of this game.", ScreenId::GamblingIntroTyped},
+    {4, "Exit Program.", ScreenId::ExitCountdown},
+};
+
+constexpr Menu GamblingMainPage{
+    .rule = Rule33,
+    .entries = GamblingEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 500, .next = ScreenId::GamblingMenu},
+};
+
+// Under a finished round; it never clears the round away.
+constexpr MenuEntry AfterRoundEntries[] = {
+    {1, "To play again.", ScreenId::DiceRound},
+    {2, "To check your current cash.", ScreenId::CashCheck},
+    {3, "Back to main selection page.", ScreenId::MainMenu},
+    {4, "Exit Program.", ScreenId::ExitCountdown},
+};
+
+constexpr Menu AfterRoundMenu{
+    .rule = Rule33,
+    .entries = AfterRoundEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 500, .next = ScreenId::AfterRoundMenu},
+};
+
+// Under the cash check; a wrong choice reloads the file and clears the screen.
+constexpr MenuEntry CashCheckEntries[] = {
+    {1, "To start playing now.", ScreenId::DiceRound},
+    {2, "To back to gambling game main page.", ScreenId::GamblingMenu},
+    {3, "Back to main selection page.", ScreenId::MainMenu},
+    {4, "Exit Program.", ScreenId::ExitCountdown},
+};
+
+constexpr Menu CashCheckMenu{
+    .rule = Rule41,
+    .entries = CashCheckEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 500, .next = ScreenId::CashCheck},
+};
+
+// Under the news that the cash is gone; a wrong choice repeats the news.
+constexpr MenuEntry OutOfCashEntries[] = {
+    {1, "To play a new game", ScreenId::GamblingMenu},
+    {2, "To return to main page", ScreenId::MainMenu},
+    {3, "Exit Program", ScreenId::ExitCountdown},
+};
+
+constexpr Menu OutOfCashMenu{
+    .rule = Rule38,
+    .entries = OutOfCashEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 1000, .next = ScreenId::OutOfCash},
+};
+
+}  // namespace
+
 ScreenId runGamblingMenu() {
   clearScreen();
-  write({Rule33, "1 - To play now.\n", "2 - Back to main selection page.\n",
-         "3 - Introduction of this game.\n", "4 - Exit Program.\n", Rule33});
-  return selectFromMenu(
-      {
-          {1, ScreenId::DiceRound},
-          {2, ScreenId::MainMenu},
-          {3, ScreenId::GamblingIntroTyped},
-          {4, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 500, .next = ScreenId::GamblingMenu});
+  return runMenu(GamblingMainPage);
 }
 
 // One round from load to save; the cash is on disk before the menu can be read.
@@ -32,42 +86,21 @@ ScreenId runDiceRound() {
   const Cash cash = loadCash();
   clearScreen();
   const RoundOutcome outcome = playDiceRound(cash);
-  if (!outcome) return ScreenId::OutOfCash;
-  saveCash(*outcome);
+  if (outcome.ranOutOfCash) return ScreenId::OutOfCash;
+  saveCash(outcome.cash);
   pauseMs(500);
   return ScreenId::AfterRoundMenu;
 }
 
-// The menu under a finished round; it never clears the round away.
-ScreenId runAfterRoundMenu() {
-  write({Rule33, "1 - To play again.\n", "2 - To check your current cash.\n",
-         "3 - Back to main selection page.\n", "4 - Exit Program.\n", Rule33});
-  return selectFromMenu(
-      {
-          {1, ScreenId::DiceRound},
-          {2, ScreenId::CashCheck},
-          {3, ScreenId::MainMenu},
-          {4, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 500, .next = ScreenId::AfterRoundMenu});
-}
+ScreenId runAfterRoundMenu() { return runMenu(AfterRoundMenu); }
 
 // The cash as the save file holds it (a new player gets the file made).
 ScreenId runCashCheck() {
   seedRandomFromClock();
   const Cash cash = loadCash();
   clearScreen();
-  write(fillIn("\nYour current cash is %d\n\n", cash));
-  write({Rule41, "1 - To start playing now.\n", "2 - To back to gambling game main page.\n",
-         "3 - Back to main selection page.\n", "4 - Exit Program.\n", Rule41});
-  return selectFromMenu(
-      {
-          {1, ScreenId::DiceRound},
-          {2, ScreenId::GamblingMenu},
-          {3, ScreenId::MainMenu},
-          {4, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 500, .next = ScreenId::CashCheck});
+  write(fillIn(CashLine, cash));
+  return runMenu(CashCheckMenu);
 }
 
 // A loss below zero ends the player: the file goes, and the next round starts anew.
@@ -76,15 +109,7 @@ ScreenId runOutOfCash() {
   write("You've run out of cash.\n");
   deleteCashFile();
   pauseMs(500);
-  write({Rule38, "1 - To play a new game\n", "2 - To return to main page\n", "3 - Exit Program\n",
-         Rule38});
-  return selectFromMenu(
-      {
-          {1, ScreenId::GamblingMenu},
-          {2, ScreenId::MainMenu},
-          {3, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 1000, .next = ScreenId::OutOfCash});
+  return runMenu(OutOfCashMenu);
 }
 
 }  // namespace pastimes

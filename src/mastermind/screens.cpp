@@ -32,21 +32,39 @@ char toUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' +
 
 char toUpper(ColourLetter colour) { return toUpper(static_cast<char>(colour)); }
 
+constexpr std::string_view SelectionIntroduction =
+    "The following characters are used in the game:\n\n"
+    "W=White\tY=Yellow\nB=Blue\tR=Red\n\n"
+    "Please input your choice according to the selection below:\n";
+
+constexpr MenuEntry SelectionEntries[] = {
+    {1, "To start the game now", ScreenId::MastermindGame},
+    {2, "To read the tutorial", ScreenId::MastermindTutorialTyped},
+    {3, "Return to main selection page", ScreenId::MainMenu},
+};
+
+constexpr Menu SelectionMenu{
+    .rule = Rule38,
+    .entries = SelectionEntries,
+    .prompt = "Choice: ",
+    .invalid = {.pauseMs = 500, .next = ScreenId::MastermindMenu},
+};
+
 // The menu under a won or lost game, and the same menu redrawn alone.
-ScreenId resultMenu() {
-  write({Rule38, "1 - Play again\n", "2 - To read the tutorial\n",
-         "3 - Back to Mastermind selection Page\n", "4 - Return to main selection page\n",
-         "5 - Exit Program\n", Rule38, "Your choice: "});
-  return selectFromMenu(
-      {
-          {1, ScreenId::MastermindGame},
-          {2, ScreenId::MastermindTutorialTyped},
-          {3, ScreenId::MastermindMenu},
-          {4, ScreenId::MainMenu},
-          {5, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 500, .next = ScreenId::MastermindAfterGame});
-}
+constexpr MenuEntry ResultEntries[] = {
+    {1, "Play again", ScreenId::MastermindGame},
+    {2, "To read the tutorial", ScreenId::MastermindTutorialTyped},
+    {3, "Back to Mastermind selection Page", ScreenId::MastermindMenu},
+    {4, "Return to main selection page", ScreenId::MainMenu},
+    {5, "Exit Program", ScreenId::ExitCountdown},
+};
+
+constexpr Menu ResultMenu{
+    .rule = Rule38,
+    .entries = ResultEntries,
+    .prompt = "Your choice: ",
+    .invalid = {.pauseMs = 500, .next = ScreenId::MastermindAfterGame},
+};
 
 }  // namespace
 
@@ -54,18 +72,8 @@ ScreenId resultMenu() {
 ScreenId runMastermindMenu() {
   clearScreen();
   seedRandomFromClock();
-  write({"The following characters are used in the game:\n\n",
-         "W=White\tY=Yellow\nB=Blue\tR=Red\n\n",
-         "Please input your choice according to the selection below:\n", Rule38,
-         "1 - To start the game now\n", "2 - To read the tutorial\n",
-         "3 - Return to main selection page\n", Rule38, "Choice: "});
-  return selectFromMenu(
-      {
-          {1, ScreenId::MastermindGame},
-          {2, ScreenId::MastermindTutorialTyped},
-          {3, ScreenId::MainMenu},
-      },
-      {.pauseMs = 500, .next = ScreenId::MastermindMenu});
+  write(SelectionIntroduction);
+  return runMenu(SelectionMenu);
 }
 
 // One game: seven guesses scrolling down one page, then the win or loss page.
@@ -82,19 +90,19 @@ ScreenId runMastermindGame() {
       clearScreen();
       write(fillIn(WinText, toUpper(guess[0]), toUpper(guess[1]), toUpper(guess[2]),
                    toUpper(guess[3])));
-      return resultMenu();
+      return runMenu(ResultMenu);
     }
   }
   clearScreen();
   write(fillIn(LossText, toUpper(secret[0]), toUpper(secret[1]), toUpper(secret[2]),
                toUpper(secret[3])));
-  return resultMenu();
+  return runMenu(ResultMenu);
 }
 
 // After an invalid choice the result menu comes back without the result text.
 ScreenId runMastermindAfterGame() {
   clearScreen();
-  return resultMenu();
+  return runMenu(ResultMenu);
 }
 
 }  // namespace pastimes

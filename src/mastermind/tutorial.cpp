@@ -44,11 +44,20 @@ constexpr std::array<TypedParagraph, 13> Tutorial{{
 
 // Under the typed page and its full twin alike; a wrong choice always brings the
 // rules back whole.
+constexpr MenuEntry TutorialEntries[] = {
+    {1, "To start the game now", ScreenId::MastermindGame},
+    {2, "To return to selection page", ScreenId::MastermindMenu},
+};
+
+constexpr Menu TutorialMenu{
+    .rule = Rule38,
+    .entries = TutorialEntries,
+    .prompt = "",
+    .invalid = {.pauseMs = 1000, .next = ScreenId::MastermindTutorialFull},
+};
+
 ScreenId tutorialMenu(ScreenId /*self*/) {
-  write({Rule38, "1 - To start the game now\n", "2 - To return to selection page\n", Rule38});
-  const ScreenId next =
-      selectFromMenu({{1, ScreenId::MastermindGame}, {2, ScreenId::MastermindMenu}},
-                     {.pauseMs = 1000, .next = ScreenId::MastermindTutorialFull});
+  const ScreenId next = runMenu(TutorialMenu);
   if (next == ScreenId::MastermindGame) clearScreen();  // the game clears once more itself
   return next;
 }

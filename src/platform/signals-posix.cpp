@@ -103,10 +103,29 @@ bool startedIgnored(int sig) {
   return current.sa_handler == SIG_IGN;
 }
 
+// Whether a process sent the signal (kill, sigqueue, a timer of its own) rather
+// than the system raising it for the program's own instruction. The codes are
+// compared by name: their values differ (SI_USER is 0 on Linux, 0x10001 on the
+// BSDs and macOS), and only Linux keeps every sent code at 0 or below.
+bool wasSent(const siginfo_t& info) {
+  switch (info.si_code) {
+    case SI_USER:
+    case SI_QUEUE:
+    case SI_TIMER:
+    case SI_MESGQ:
+    case SI_ASYNCIO:
+#ifdef SI_TKILL
+    case SI_TKILL:
+#endif
+      return true;
+    default: return false;
+  }
+}
+
 // A fault the processor raised comes again when its handler returns, as the
-// instruction runs again; a trap or a refused system call does not.
+// instruction runs again; a sent one, a trap or a refused system call does not.
 bool faultsAgain(int sig, const siginfo_t* info) {
-  const bool fromProcessor = info != nullptr && info->si_code > 0;
+  const bool fromProcessor = info != nullptr && !wasSent(*info);
   return fromProcessor && (sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE || sig == SIGILL);
 }
 

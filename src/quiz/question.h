@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "shell/text.h"
+
 namespace pastimes {
 
 // Numbered as they are drawn: the kind is the first draw, mod 3 plus 1.
@@ -22,7 +24,7 @@ struct QuizQuestion {
 // What each kind says, and how its answer follows from the two stated values.
 struct QuizKindPage {
   QuizKind kind;
-  std::string_view question;
+  Pattern<std::int32_t, std::int32_t> question;  // filled with the two stated values
   std::string_view praise;
   std::string_view secondChance;
   std::int32_t (*answer)(std::int32_t first, std::int32_t second);

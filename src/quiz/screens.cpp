@@ -12,7 +12,10 @@
 namespace pastimes {
 namespace {
 
-constexpr std::string_view Praise = "Congratulation! You've answered correctly~\n";
+// The praise after a second attempt, the same for every kind: only the praise
+// after a first attempt is the kind's own (kind.praise), one kind's with an
+// empty line more.
+constexpr std::string_view SecondAttemptPraise = "Congratulation! You've answered correctly~\n";
 constexpr std::string_view ContinuePrompt = "Do you want to continue (Y/N)? ";
 
 // The yes/no after a question: anything but Y or N sends the user back to the
@@ -61,7 +64,7 @@ ScreenId runQuiz() {
   const std::optional<std::int32_t> second = readMenuNumber();
   write("\n");
   if (second == answer) {
-    write({Praise, ContinuePrompt});
+    write({SecondAttemptPraise, ContinuePrompt});
   } else {
     write({"Bzzt..noob..! Wrong answer lah! Fail!\n",
            fillIn("The real answer is %d.. =.=\n", answer), "Next question (Y/N)? "});

@@ -13,6 +13,18 @@ namespace {
 constexpr std::string_view Weekdays = "SunMonTueWedThuFriSat";
 constexpr std::string_view Months = "JanFebMarAprMayJunJulAugSepOctNovDec";
 
+constexpr MenuEntry ClockEntries[] = {
+    {1, "Return to main page.", ScreenId::MainMenu},
+    {2, "Exit program.", ScreenId::ExitCountdown},
+};
+
+constexpr Menu ClockMenu{
+    .rule = Rule38,
+    .entries = ClockEntries,
+    .prompt = "Your choice: ",
+    .invalid = {.pauseMs = 500, .next = ScreenId::Clock},
+};
+
 // Shown when the clock cannot be read as a local time; as wide as a real one.
 constexpr std::string_view UnknownTime = "??? ??? ?? ??:??:?? ????";
 
@@ -44,9 +56,7 @@ ScreenId runClock() {
   clearScreen();
   const auto now = platform::localCalendarTime(platform::calendarSeconds());
   write(fillIn("The time now is:\n%s\n", clockText(now) + "\n"));
-  write({Rule38, "1 - Return to main page.\n", "2 - Exit program.\n", Rule38, "Your choice: "});
-  return selectFromMenu({{1, ScreenId::MainMenu}, {2, ScreenId::ExitCountdown}},
-                        {.pauseMs = 500, .next = ScreenId::Clock});
+  return runMenu(ClockMenu);
 }
 
 }  // namespace pastimes

@@ -63,8 +63,11 @@ std::size_t lineEndFrom(std::size_t from) {
   return input.endsLine ? input.bytes.size() : std::string::npos;
 }
 
-// The next character without taking it; empty at end of input.
-std::optional<char> peekChar() {
+// Waits for the next character of input and shows it without taking it; empty
+// at end of input. Not a mere look: the line it belongs to counts as begun from
+// then on, so that a discard drops its rest, and what is left of a line being
+// discarded is dropped on the way.
+std::optional<char> awaitNextChar() {
   for (;;) {
     if (input.next == input.bytes.size() && !receiveMore()) return std::nullopt;
     if (!input.skippingLine) {
@@ -81,7 +84,7 @@ std::optional<char> peekChar() {
   }
 }
 
-void takePeeked() {
+void takeAwaitedChar() {
   input.insideLine = input.bytes[input.next] != '\n';
   ++input.next;
 }
@@ -121,9 +124,9 @@ void discardPendingInput() {
 }
 
 char readChar() {
-  const auto c = peekChar();
+  const auto c = awaitNextChar();
   if (!c) throw InputEnded{};
-  takePeeked();
+  takeAwaitedChar();
   return *c;
 }
 
@@ -136,19 +139,19 @@ char readNonBlankChar() {
 
 std::optional<std::int32_t> readMenuNumber() {
   discardPendingInput();
-  auto c = peekChar();
+  auto c = awaitNextChar();
   while (c && isWhiteSpace(*c)) {
-    takePeeked();
-    c = peekChar();
+    takeAwaitedChar();
+    c = awaitNextChar();
   }
   if (!c) throw InputEnded{};
 
   bool negative = false;
   if (*c == '-' || *c == '+') {
     negative = *c == '-';
-    takePeeked();
+    takeAwaitedChar();
     if (atHandedOverLineEnd()) return std::nullopt;
-    c = peekChar();
+    c = awaitNextChar();
   }
   if (!c || !isDigit(*c)) return std::nullopt;
 
@@ -157,9 +160,9 @@ std::optional<std::int32_t> readMenuNumber() {
   std::int64_t magnitude = 0;
   while (c && isDigit(*c)) {
     if (magnitude <= Limit) magnitude = magnitude * 10 + (*c - '0');
-    takePeeked();
+    takeAwaitedChar();
     if (atHandedOverLineEnd()) break;
-    c = peekChar();
+    c = awaitNextChar();
   }
   const std::int64_t value = negative ? -magnitude : magnitude;
   if (value > std::numeric_limits<std::int32_t>::max() ||

@@ -5,22 +5,29 @@
 #include "shell/text.h"
 
 namespace pastimes {
+namespace {
+
+constexpr MenuEntry MainMenuEntries[] = {
+    {1, "To check day, date and time now", ScreenId::Clock},
+    {2, "To play Mastermind game", ScreenId::MastermindMenu},
+    {3, "To do some stupid lame questions XD", ScreenId::Quiz},
+    {4, "To play a for-fun gambling game", ScreenId::GamblingMenu},
+    {5, "Credits.", ScreenId::CreditsTyped},
+    {6, "Exit Program", ScreenId::ExitCountdown},
+};
+
+constexpr Menu MainSelectionPage{
+    .rule = Rule38,
+    .entries = MainMenuEntries,
+    .prompt = "Your choice: ",
+    .invalid = {.pauseMs = 500, .next = ScreenId::MainMenu},
+};
+
+}  // namespace
 
 ScreenId runMainMenu() {
   clearScreen();
-  write({Rule38, "1 - To check day, date and time now\n", "2 - To play Mastermind game\n",
-         "3 - To do some stupid lame questions XD\n", "4 - To play a for-fun gambling game\n",
-         "5 - Credits.\n", "6 - Exit Program\n", Rule38, "Your choice: "});
-  return selectFromMenu(
-      {
-          {1, ScreenId::Clock},
-          {2, ScreenId::MastermindMenu},
-          {3, ScreenId::Quiz},
-          {4, ScreenId::GamblingMenu},
-          {5, ScreenId::CreditsTyped},
-          {6, ScreenId::ExitCountdown},
-      },
-      {.pauseMs = 500, .next = ScreenId::MainMenu});
+  return runMenu(MainSelectionPage);
 }
 
 }  // namespace pastimes

@@ -5,16 +5,25 @@
 
 namespace pastimes {
 
-ScreenId selectFromMenu(std::initializer_list<MenuEntry> entries, InvalidChoice invalid) {
+std::string menuText(const Menu& menu) {
+  std::string text(menu.rule);
+  for (const MenuEntry& entry : menu.entries) {
+    text += std::to_string(entry.number) + " - " + std::string(entry.label) + "\n";
+  }
+  return text + std::string(menu.rule) + std::string(menu.prompt);
+}
+
+ScreenId runMenu(const Menu& menu) {
+  write(menuText(menu));
   if (const auto choice = readMenuNumber()) {
-    for (const MenuEntry& entry : entries) {
+    for (const MenuEntry& entry : menu.entries) {
       if (entry.number == *choice) return entry.next;
     }
   }
   write(InvalidSelection);
-  pauseMs(invalid.pauseMs);
-  if (invalid.clearsScreen) clearScreen();
-  return invalid.next;
+  pauseMs(menu.invalid.pauseMs);
+  if (menu.invalid.clearsScreen) clearScreen();
+  return menu.invalid.next;
 }
 
 }  // namespace pastimes

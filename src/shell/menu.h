@@ -1,14 +1,20 @@
-// The uniform way a menu screen takes a choice.
+// A menu, written once: its entries, each its number, its label and the screen
+// it leads to, framed by rule lines, with the page's prompt and its answer to a
+// choice that is not on it. The same list prints the menu and takes the choice.
 #pragma once
 
-#include <initializer_list>
+#include <span>
+#include <string>
+#include <string_view>
 
 #include "shell/screen_id.h"
 
 namespace pastimes {
 
+// One entry, printed as "N - label" on a line of its own and chosen by typing N.
 struct MenuEntry {
   int number;
+  std::string_view label;
   ScreenId next;
 };
 
@@ -20,8 +26,18 @@ struct InvalidChoice {
   bool clearsScreen = false;
 };
 
-// Reads a menu number and yields the chosen entry's screen, or answers an
-// invalid choice and yields the screen it names.
-ScreenId selectFromMenu(std::initializer_list<MenuEntry> entries, InvalidChoice invalid);
+struct Menu {
+  std::string_view rule;  // the rule line above and below the entries
+  std::span<const MenuEntry> entries;
+  std::string_view prompt;  // none: the choice is typed on the line under the rule
+  InvalidChoice invalid;
+};
+
+// The menu as it is printed.
+std::string menuText(const Menu& menu);
+
+// Prints the menu and reads a menu number: yields the chosen entry's screen, or
+// answers an invalid choice and yields the screen it names.
+ScreenId runMenu(const Menu& menu);
 
 }  // namespace pastimes

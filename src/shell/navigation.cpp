@@ -17,7 +17,7 @@ ScreenId runScreen(ScreenId screen, ScreenTable screens) {
 
 // End of input ends the program at once: one line end, so the shell prompt
 // that follows starts on a line of its own, and no countdown.
-void runScreens(ScreenId start, ScreenTable screens) {
+void navigate(ScreenId start, ScreenTable screens) {
   try {
     ScreenId current = start;
     while (current != ScreenId::ExitCountdown) current = runScreen(current, screens);

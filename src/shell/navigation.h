@@ -11,11 +11,11 @@ namespace pastimes {
 using ScreenTable = std::span<const ScreenRow>;
 
 // Runs the screen's row of the table and yields the screen it names next.
-// The closing countdown has no row: only runScreens runs it.
+// The closing countdown has no row: only navigate runs it.
 ScreenId runScreen(ScreenId screen, ScreenTable screens);
 
 // Runs screens from start until one names the closing countdown, which then
 // runs; when input ends the program ends at once instead.
-void runScreens(ScreenId start, ScreenTable screens);
+void navigate(ScreenId start, ScreenTable screens);
 
 }  // namespace pastimes

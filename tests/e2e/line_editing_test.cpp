@@ -93,7 +93,7 @@ TEST(LineEditing, ModesRetakenAfterStop) {
   program.send("7");
   ASSERT_TRUE(program.waitFor("7"));
   const termios keyMode = modes.now();
-  expectKeyMode(keyMode, before);
+  expectNonCanonicalMode(keyMode, before);
 
   ::kill(program.pid(), SIGSTOP);
   ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));

@@ -81,7 +81,7 @@ TEST_P(Fatal, ModesBack) {
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
 
   ::kill(program.pid(), signal);
   const ExitInfo end = program.waitExit();
@@ -107,10 +107,10 @@ TEST(Signals, IgnoredStaysIgnored) {
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   ::kill(program.pid(), SIGUSR1);
   ::kill(program.pid(), SIGALRM);
-  // The page goes on, in key mode still.
+  // The page goes on, in non-canonical mode still.
   const std::size_t sent = program.output().size();
   ASSERT_TRUE(readUntil(program, [&] { return program.output().size() > sent + 5; }));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
   program.send("\x03");
   const ExitInfo end = program.waitExit();
   EXPECT_EQ(end.signal, SIGINT);
@@ -142,7 +142,7 @@ TEST(Signals, StoppedPageKeepsPace) {
   const auto continued = Clock::now();
   program.readFor(400ms);
   expectNoFasterThanThePage(program, stoppedAt, continued);
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
   program.send("\x03");
   EXPECT_EQ(program.waitExit().signal, SIGINT);
   EXPECT_TRUE(sameModes(modes.now(), before));

@@ -75,8 +75,9 @@ inline bool sameModes(const termios& a, const termios& b) {
          a.c_lflag == b.c_lflag && std::equal(std::begin(a.c_cc), std::end(a.c_cc), b.c_cc);
 }
 
-// While a page types: keys one by one, unseen; signals, input and output handling as they were.
-inline void expectKeyMode(const termios& now, const termios& before) {
+// While a page types, non-canonical mode without echo: keys one by one, unseen;
+// signals, input and output processing as they were.
+inline void expectNonCanonicalMode(const termios& now, const termios& before) {
   EXPECT_EQ(now.c_lflag, before.c_lflag & ~static_cast<tcflag_t>(ICANON | ECHO));
   EXPECT_EQ(now.c_iflag, before.c_iflag);
   EXPECT_EQ(now.c_oflag, before.c_oflag);

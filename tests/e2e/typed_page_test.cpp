@@ -48,7 +48,7 @@ TEST_P(KeyMidPage, FullAtOnce) {
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
 
   program.readFor(10ms);
   const std::size_t typedBeforeTheKey = program.output().size();
@@ -62,7 +62,7 @@ TEST_P(KeyMidPage, FullAtOnce) {
   // "2 - To return to selection page": a line of "12" would be no choice at all.
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu + std::string(c.shown) + SelectionPage));
   ASSERT_TRUE(program.waitFor(SelectionPrompt));
-  expectKeyMode(modes.now(), before);  // the program edits every line itself
+  expectNonCanonicalMode(modes.now(), before);  // the program edits every line itself
   program.closeInput();
   EXPECT_EQ(program.waitExit().status, 0);
   EXPECT_TRUE(sameModes(modes.now(), before));
@@ -98,7 +98,7 @@ TEST(TypedPage, KeyInLastPause) {
   program.send("1");
   ASSERT_TRUE(program.waitFor(atTerminal(CreditsMenu) + "1", 2s));
   EXPECT_EQ(program.output().find(Clear, pageStart), std::string::npos);
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
   program.send("\r");
   ASSERT_TRUE(program.waitFor("\r\n" + Clear + "======================================\r\n"));
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
@@ -177,7 +177,7 @@ TEST_P(Modes, AsBefore) {
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
 
   ASSERT_NO_FATAL_FAILURE(GetParam().end(program));
   const ExitInfo end = program.waitExit();
@@ -236,7 +236,7 @@ TEST_P(StopMidPage, Yields) {
   bringToForeground(program);
   const auto continued = Clock::now();
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
   program.readFor(400ms - (Clock::now() - continued));
   // The second spent stopped is not caught up.
   expectNoFasterThanThePage(program, stoppedAt, continued);
@@ -283,7 +283,7 @@ TEST(TypedPage, WaitsInBackground) {
   bringToForeground(program);
   const auto continued = Clock::now();
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
-  expectKeyMode(modes.now(), before);
+  expectNonCanonicalMode(modes.now(), before);
   program.readFor(400ms - (Clock::now() - continued));
   expectNoFasterThanThePage(program, stoppedAt, continued);
   program.send("\x03");

@@ -84,7 +84,7 @@ const FaultCase Faults[] = {
 };
 
 // Runs in the child: the pseudo-terminal becomes its controlling terminal and
-// standard input, the console takes it into key mode, then the fault.
+// standard input, the console takes it into non-canonical mode, then the fault.
 [[noreturn]] void faultAtTheTerminal(const char* terminal, const FaultCase& fault) {
   for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) {
     static_cast<void>(std::signal(sig, SIG_DFL));

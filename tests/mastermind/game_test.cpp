@@ -243,12 +243,27 @@ TEST_F(Mastermind, AfterWinInvalidRedrawsMenu) {
   EXPECT_EQ(fake::transcript().substr(before), "\f" + ResultMenu);
 }
 
-// How a guess is typed: the pattern is filled with the code's letters twice over.
+// How a guess is typed: each %c of the pattern is the code's next letter, from
+// the first again after the fourth.
 struct TypedForm {
   std::string_view pattern;
   bool upperCase;
   int winningTurn;
 };
+
+std::string typedIn(std::string_view pattern, std::string_view letters) {
+  std::string typed;
+  std::size_t next = 0;
+  for (std::size_t at = 0; at < pattern.size(); ++at) {
+    if (pattern.substr(at, 2) == "%c") {
+      typed += letters[next++ % letters.size()];
+      ++at;
+    } else {
+      typed += pattern[at];
+    }
+  }
+  return typed;
+}
 
 void PrintTo(const TypedForm& form, std::ostream* os) {
   *os << ::testing::PrintToString(std::string(form.pattern)) << (form.upperCase ? " upper" : "");
@@ -264,9 +279,7 @@ TEST_P(TypedAs, SameGuess) {
   if (form.upperCase) {
     for (char& c : letters) c = static_cast<char>(c - 'a' + 'A');
   }
-  fake::type(fillIn(form.pattern, letters[0], letters[1], letters[2], letters[3], letters[0],
-                    letters[1], letters[2], letters[3]) +
-             "4\n");
+  fake::type(typedIn(form.pattern, letters) + "4\n");
   seedRandomFromClock();
   EXPECT_EQ(runMastermindGame(), ScreenId::MainMenu);
   const std::string out = fake::output();
@@ -284,8 +297,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TypedForm{" %c%c%c%c\n%c%c%c%c\n", false, 2}),
     [](const auto& info) {
       const std::string letters = info.param.upperCase ? "WYBR" : "wybr";
-      return caseName(fillIn(info.param.pattern, letters[0], letters[1], letters[2], letters[3],
-                             letters[0], letters[1], letters[2], letters[3]));
+      return caseName(typedIn(info.param.pattern, letters));
     });
 
 // The end of input during a guess leaves the game at once; the navigation loop

@@ -43,7 +43,7 @@ TEST_F(Navigation, CountdownTextsAndPauses) {
 // Screens run in turn until one names the countdown, which runs once.
 TEST_F(Navigation, RunsUntilCountdown) {
   fake::type("1\n9\n2\n");
-  runScreens(ScreenId::MainMenu, StandIns);
+  navigate(ScreenId::MainMenu, StandIns);
   EXPECT_EQ(fake::transcript(), "first;second;first;second;second;" + Countdown);
 }
 
@@ -57,7 +57,7 @@ TEST_F(Navigation, OneScreenRunsItsRow) {
 // The end of input ends at once, with one line end and no countdown.
 TEST_F(Navigation, EndOfInputNoCountdown) {
   fake::type("1\n");
-  runScreens(ScreenId::Clock, StandIns);
+  navigate(ScreenId::Clock, StandIns);
   EXPECT_EQ(fake::transcript(), "second;first;second;\n");
   EXPECT_EQ(fake::elapsedMs(), 0);
 }
