@@ -11,10 +11,12 @@
 #include "cash_model.h"
 #include "gambling/cash_file.h"
 #include "harness.h"
+#include "shell/console.h"
 #include "shell/random.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace pastimes;
+  const ConsoleRun run;  // where a file that cannot be kept would be told
   const WorkingDirectory inside(fuzz::scratchFolder());
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   writeBytes(std::string(CashFileName), bytes);

@@ -2,14 +2,16 @@
 
 #include <array>
 #include <limits>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <utility>
 
 #include "platform/terminal.h"
 #include "platform/time.h"
-#include "shell/console_state.h"
 
 namespace pastimes {
+
 namespace {
 
 // What has been taken in from standard input and not yet consumed. A terminal
@@ -24,10 +26,25 @@ struct LineBuffer {
   bool skippingLine = false;  // a discard is still dropping a line not fully received
 };
 
-LineBuffer input;
+}  // namespace
 
-// Whether the run's one notice on standard error has been given.
-bool noticeGiven = false;
+// What the console holds for a run.
+struct ConsoleRun::State {
+  LineBuffer input;
+  bool noticeGiven = false;  // the run's one notice on standard error
+};
+
+namespace {
+
+// The run that lives: the console's one record.
+ConsoleRun::State* currentRun = nullptr;
+
+ConsoleRun::State& run() {
+  if (currentRun == nullptr) throw std::logic_error("the console is used outside a run");
+  return *currentRun;
+}
+
+LineBuffer& lineBuffer() { return run().input; }
 
 constexpr std::size_t ReadChunk = 4096;
 
@@ -39,6 +56,7 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Waits for more input; false once standard input has ended.
 bool receiveMore() {
+  LineBuffer& input = lineBuffer();
   if (input.ended) return false;
   if (input.next == input.bytes.size()) {
     input.bytes.clear();
@@ -58,6 +76,7 @@ bool receiveMore() {
 // Where the line being read ends: its line end, or the end of the bytes held when
 // they end a typed line; npos when the rest of the line is still to come.
 std::size_t lineEndFrom(std::size_t from) {
+  LineBuffer& input = lineBuffer();
   const auto lineEnd = input.bytes.find('\n', from);
   if (lineEnd != std::string::npos) return lineEnd + 1;
   return input.endsLine ? input.bytes.size() : std::string::npos;
@@ -68,6 +87,7 @@ std::size_t lineEndFrom(std::size_t from) {
 // then on, so that a discard drops its rest, and what is left of a line being
 // discarded is dropped on the way.
 std::optional<char> awaitNextChar() {
+  LineBuffer& input = lineBuffer();
   for (;;) {
     if (input.next == input.bytes.size() && !receiveMore()) return std::nullopt;
     if (!input.skippingLine) {
@@ -85,13 +105,17 @@ std::optional<char> awaitNextChar() {
 }
 
 void takeAwaitedChar() {
+  LineBuffer& input = lineBuffer();
   input.insideLine = input.bytes[input.next] != '\n';
   ++input.next;
 }
 
 // Whether the last character taken ended a line handed over without a line end:
 // what comes next belongs to another line, so a number ends here.
-bool atHandedOverLineEnd() { return input.next == input.bytes.size() && input.endsLine; }
+bool atHandedOverLineEnd() {
+  const LineBuffer& input = lineBuffer();
+  return input.next == input.bytes.size() && input.endsLine;
+}
 
 }  // namespace
 
@@ -112,6 +136,7 @@ void clearScreen() {
 void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
 
 void discardPendingInput() {
+  LineBuffer& input = lineBuffer();
   if (!input.insideLine) return;
   input.insideLine = false;
   const auto lineEnd = lineEndFrom(input.next);
@@ -178,13 +203,15 @@ char readAnswerLetter() {
 }
 
 void reportOnce(std::string_view line) {
-  if (std::exchange(noticeGiven, true)) return;
+  if (std::exchange(run().noticeGiven, true)) return;
   static_cast<void>(platform::writeErrors(std::string(line) + "\n"));
 }
 
-void resetConsole() {
-  input = LineBuffer{};
-  noticeGiven = false;
+ConsoleRun::ConsoleRun() : state_(std::make_unique<State>()) {
+  if (currentRun != nullptr) throw std::logic_error("a console run while another lives");
+  currentRun = state_.get();
 }
+
+ConsoleRun::~ConsoleRun() { currentRun = nullptr; }
 
 }  // namespace pastimes

@@ -4,10 +4,29 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string_view>
 
 namespace pastimes {
+
+// The console's own record for one run of the program: the input taken in and
+// not yet consumed, and whether the run's one notice has been given. Every
+// reader and writer below works on the run that lives, of which there is one
+// at a time: the program holds one for its whole life, and each in-process test
+// case its own, so that it begins as the program does.
+class ConsoleRun {
+ public:
+  ConsoleRun();
+  ~ConsoleRun();
+  ConsoleRun(const ConsoleRun&) = delete;
+  ConsoleRun& operator=(const ConsoleRun&) = delete;
+
+  struct State;
+
+ private:
+  std::unique_ptr<State> state_;
+};
 
 // Thrown by every reader when standard input has ended; the program then stops.
 struct InputEnded {};

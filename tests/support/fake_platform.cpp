@@ -9,7 +9,7 @@
 
 #include "platform/terminal.h"
 #include "platform/time.h"
-#include "shell/console_state.h"
+#include "shell/console.h"
 #include "support/system.h"
 
 namespace pastimes::fake {
@@ -34,6 +34,9 @@ struct FakeState {
   std::optional<std::pair<std::int64_t, std::int64_t>> stall;  // when, and for how long
 };
 
+// The console's own record of the run, as the program holds one for its life.
+std::optional<ConsoleRun> run;
+
 FakeState state;
 
 // As many of count bytes from where reading stands as come before the next of
@@ -50,7 +53,8 @@ std::size_t upToNextEnd(std::size_t count, const std::vector<std::size_t>& ends)
 void reset(std::int64_t epochSeconds) {
   state = FakeState{};
   state.epochSeconds = epochSeconds;
-  resetConsole();
+  run.reset();
+  run.emplace();
 }
 
 void type(std::string_view bytes) { state.script.append(bytes); }
