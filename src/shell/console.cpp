@@ -31,7 +31,8 @@ struct LineBuffer {
 // What the console holds for a run.
 struct ConsoleRun::State {
   LineBuffer input;
-  bool noticeGiven = false;  // the run's one notice on standard error
+  bool noticeTold = false;  // the run's one notice on standard error has been asked for
+  std::string noticeDue;    // and is still to be written, at the next wait for input
 };
 
 namespace {
@@ -45,6 +46,14 @@ ConsoleRun::State& run() {
 }
 
 LineBuffer& lineBuffer() { return run().input; }
+
+// Writes the notice that is due, if one is: as the program waits for input, so
+// that it stays the last thing on the screen while the player reads the page,
+// which a clear after the problem would otherwise have wiped at once.
+void writeDueNotice(ConsoleRun::State& state) {
+  if (state.noticeDue.empty()) return;
+  static_cast<void>(platform::writeErrors(std::exchange(state.noticeDue, {})));
+}
 
 constexpr std::size_t ReadChunk = 4096;
 
@@ -62,6 +71,7 @@ bool receiveMore() {
     input.bytes.clear();
     input.next = 0;
   }
+  writeDueNotice(run());
   std::array<char, ReadChunk> chunk{};
   const platform::InputRead read = platform::readInput(chunk.data(), chunk.size());
   if (read.count == 0) {
@@ -203,8 +213,9 @@ char readAnswerLetter() {
 }
 
 void reportOnce(std::string_view line) {
-  if (std::exchange(run().noticeGiven, true)) return;
-  static_cast<void>(platform::writeErrors(std::string(line) + "\n"));
+  ConsoleRun::State& state = run();
+  if (std::exchange(state.noticeTold, true)) return;
+  state.noticeDue = std::string(line) + "\n";
 }
 
 ConsoleRun::ConsoleRun() : state_(std::make_unique<State>()) {
@@ -212,6 +223,10 @@ ConsoleRun::ConsoleRun() : state_(std::make_unique<State>()) {
   currentRun = state_.get();
 }
 
-ConsoleRun::~ConsoleRun() { currentRun = nullptr; }
+// A notice still due when no read came is written as the run ends.
+ConsoleRun::~ConsoleRun() {
+  writeDueNotice(*state_);
+  currentRun = nullptr;
+}
 
 }  // namespace pastimes

@@ -11,7 +11,7 @@
 namespace pastimes {
 
 // The console's own record for one run of the program: the input taken in and
-// not yet consumed, and whether the run's one notice has been given. Every
+// not yet consumed, and the run's one notice. Every
 // reader and writer below works on the run that lives, of which there is one
 // at a time: the program holds one for its whole life, and each in-process test
 // case its own, so that it begins as the program does.
@@ -46,7 +46,9 @@ void clearScreen();
 
 // Writes the line, and a line end, to standard error the first time it is asked
 // for in a run, and never again: the program's one notice of a problem that its
-// pages on standard output do not show.
+// pages on standard output do not show. It is written when the program next
+// waits for input, just before that read, so the page that follows the problem
+// does not clear it away; at the end of the run if no read comes.
 void reportOnce(std::string_view line);
 
 // Sleeps for the given milliseconds.

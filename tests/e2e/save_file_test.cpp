@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "e2e/session.h"
+#include "e2e/terminal.h"
+#include "support/system.h"
 
 namespace pastimes::e2e {
 namespace {
@@ -184,6 +186,29 @@ TEST(SaveFile, ReadOnlyFolderOneNotice) {
   expectRoundsFromTheStartingCash(program.output(), 3);
   EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
   EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
+}
+
+// mkdir Info.txt; pastimes at a terminal, then 4 and 1: the notice is the last
+// thing on the screen while the menu under the round waits, not wiped by the
+// round's clear, which comes after the cash failed to load.
+TEST(SaveFile, NoticeOnScreenAtMenu) {
+  const ScratchDir folder;
+  fs::create_directory(folder.path() / "Info.txt");
+  PtySession program(folder.path());
+  const std::string menuEnd = "4 - Exit Program.\r\n=================================\r\n";
+  ASSERT_TRUE(program.waitFor(MainMenuPrompt));
+  program.send("4\r");
+  ASSERT_TRUE(program.waitFor(menuEnd));
+  program.send("1\r");
+  const std::string notice =
+      atTerminal(noticeFor(test_system::wordsFor(test_system::Problem::IsAFolder)));
+  ASSERT_TRUE(program.waitFor(menuEnd + notice)) << program.output();
+  program.readFor(300ms);
+  const std::string& shown = program.output();
+  const std::string screen = shown.substr(shown.rfind(Clear));
+  EXPECT_TRUE(screen.starts_with(Clear + "You roll the dice.\r\n")) << screen;
+  EXPECT_TRUE(screen.ends_with(menuEnd + notice)) << screen;
+  EXPECT_EQ(shown.find(notice), shown.rfind(notice)) << "told once";
 }
 
 }  // namespace

@@ -236,6 +236,8 @@ TEST_F(CashFile, FolderUnderTheName) {
   deleteCashFile();
   EXPECT_TRUE(fs::is_directory(SaveFile));
   EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(fake::errors(), "") << "told before the program waits for input";
+  fake::endRun();
   EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
                                 test_system::wordsFor(test_system::Problem::IsAFolder) + "\n");
 }
@@ -261,6 +263,7 @@ TEST_F(CashFile, UsualFileTellsNothing) {
   saveCash(8290);
   EXPECT_EQ(loadCash(), 8290);
   deleteCashFile();
+  fake::endRun();
   EXPECT_EQ(fake::errors(), "");
 }
 
@@ -275,6 +278,7 @@ TEST_F(CashFile, UnwritableFolderHarmless) {
   deleteCashFile();
   EXPECT_FALSE(fs::exists(SaveFile));
   // Told once in a run, however many saves fail.
+  fake::endRun();
   EXPECT_EQ(fake::errors(),
             "pastimes: cannot keep your cash in Info.txt: No such file or directory\n");
 }

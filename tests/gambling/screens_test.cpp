@@ -312,5 +312,17 @@ TEST_F(Gambling, UnsavedRoundsFrom10000) {
             finishedRoundText(round, StartingCash) + AfterRoundPage + NewPlayersCheck);
 }
 
+// The notice that the cash cannot be kept waits for the menu under the round:
+// written as the program waits for a choice, so the round's clear does not wipe
+// it, and before the read, whatever the read brings.
+TEST_F(Gambling, NoticeWhenMenuWaits) {
+  fs::create_directory(SaveFile);
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  EXPECT_EQ(fake::errors(), "");
+  EXPECT_THROW(runAfterRoundMenu(), InputEnded);
+  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
+                                test_system::wordsFor(test_system::Problem::IsAFolder) + "\n");
+}
+
 }  // namespace
 }  // namespace pastimes

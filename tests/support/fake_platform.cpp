@@ -70,6 +70,7 @@ void setReadCuts(std::vector<std::size_t> cuts) {
 std::string transcript() { return state.transcript; }
 std::string output() { return state.output; }
 std::string errors() { return state.errors; }
+void endRun() { run.reset(); }
 std::int64_t elapsedMs() { return state.elapsedMs; }
 void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = unavailable; }
 

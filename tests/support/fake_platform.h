@@ -43,6 +43,9 @@ std::string output();
 // What the program told on standard error.
 std::string errors();
 
+// Ends the run as the program's end does: a notice still due is written then.
+void endRun();
+
 // Virtual milliseconds slept since the last reset.
 std::int64_t elapsedMs();
 
