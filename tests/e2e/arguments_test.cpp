@@ -16,7 +16,7 @@ const std::string UsageLines =
 
 // Help is the usage and more, on standard output.
 TEST(CommandLine, HelpOnStandardOutput) {
-  Session program(Session::Console::Pipes, {}, {"--help"});
+  Session program({.console = Console::Pipes, .arguments = {"--help"}});
   const ExitInfo end = program.waitExit(3s);
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
@@ -26,7 +26,7 @@ TEST(CommandLine, HelpOnStandardOutput) {
 }
 
 TEST(CommandLine, VersionIsTheProjectsOwn) {
-  Session program(Session::Console::Pipes, {}, {"--version"});
+  Session program({.console = Console::Pipes, .arguments = {"--version"}});
   const ExitInfo end = program.waitExit(3s);
   ASSERT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
@@ -38,14 +38,14 @@ TEST(CommandLine, VersionIsTheProjectsOwn) {
 // output stays empty on pipes; at a terminal, which shows both streams, the
 // usage is all there is: no clearing, no page.
 TEST(CommandLine, UnknownOnStandardError) {
-  Session piped(Session::Console::Pipes, {}, {"foo"});
+  Session piped({.console = Console::Pipes, .arguments = {"foo"}});
   const ExitInfo pipedEnd = piped.waitExit(3s);
   ASSERT_TRUE(pipedEnd.exited);
   EXPECT_EQ(pipedEnd.status, 2);
   EXPECT_EQ(piped.output(), "");
   EXPECT_TRUE(std::filesystem::is_empty(piped.workDir()));
 
-  Session atTerminal(Session::Console::Pty, {}, {"foo"});
+  Session atTerminal({.console = Console::Pty, .arguments = {"foo"}});
   const ExitInfo terminalEnd = atTerminal.waitExit(3s);
   ASSERT_TRUE(terminalEnd.exited);
   EXPECT_EQ(terminalEnd.status, 2);

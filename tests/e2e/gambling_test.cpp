@@ -47,7 +47,7 @@ class GamblingEnd : public ::testing::TestWithParam<EndCase> {};
 // the last cash shown saved.
 TEST_P(GamblingEnd, CashSaved) {
   const EndCase& menu = GetParam();
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   program.send(menu.typed);
   ASSERT_TRUE(program.waitFor(menu.menuEnd, 10s)) << program.output();
   const auto closed = Clock::now();
@@ -86,15 +86,16 @@ TEST(GamblingEnd, OutOfCashFileGone) {
   constexpr int Players = 4;
   constexpr int RoundsEach = 5;
   std::vector<std::unique_ptr<ScratchDir>> dirs;
-  std::vector<std::unique_ptr<PipeSession>> players;
+  std::vector<std::unique_ptr<Session>> players;
   for (int i = 0; i < Players; ++i) {
     if (i > 0) std::this_thread::sleep_for(900ms);
     dirs.push_back(std::make_unique<ScratchDir>());
     writeCash(dirs.back()->path(), -1'000'000);
-    players.push_back(std::make_unique<PipeSession>(dirs.back()->path()));
+    players.push_back(std::make_unique<Session>(
+        SessionOptions{.console = Console::Pipes, .workDir = dirs.back()->path()}));
     players.back()->send("4\n1\n");
   }
-  PipeSession* outOfCash = nullptr;
+  Session* outOfCash = nullptr;
   for (int round = 0; round < RoundsEach && outOfCash == nullptr; ++round) {
     for (auto& player : players) {
       ASSERT_TRUE(player->waitFor("You roll the dice.\n", 10s));
@@ -145,7 +146,7 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
   // Players begun in different seconds roll different dice.
   std::this_thread::sleep_for(std::chrono::milliseconds(random() % 1000));
   for (int kill = 0; kill < kills; ++kill) {
-    PipeSession program(dir.path());
+    Session program({.console = Console::Pipes, .workDir = dir.path()});
     const auto started = Clock::now();
     program.send("4\n1\n");
     if (random() % 4 == 0) {
@@ -194,7 +195,7 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
   }
 
   // A run that saves clears away what every kill before it left.
-  PipeSession program(dir.path());
+  Session program({.console = Console::Pipes, .workDir = dir.path()});
   program.send("4\n1\n1\n1\n");  // a new player after running out saves in the second round
   program.closeInput();
   ASSERT_TRUE(program.waitExit(15s).exited) << program.output();

@@ -21,7 +21,7 @@ const std::string TutorialMenuEnd =
 // one invalid choice, and the next line typed is the next choice, not swallowed
 // with it.
 TEST(LineEditing, CtrlDWithTextIsOneLine) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("ab\x04");
   ASSERT_TRUE(program.waitFor("ab" + Invalid));
@@ -33,7 +33,7 @@ TEST(LineEditing, CtrlDWithTextIsOneLine) {
 
 // Ctrl-D on the line after a typed page is one whole line.
 TEST(LineEditing, CtrlDAfterTypedPage) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   program.send("x");
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu + "x"));
@@ -46,7 +46,7 @@ TEST(LineEditing, CtrlDAfterTypedPage) {
 
 // Ctrl-W erases the word on a menu line.
 TEST(LineEditing, CtrlWOnAMenuLine) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send(
       "1 abc\x17\x17"
@@ -57,7 +57,7 @@ TEST(LineEditing, CtrlWOnAMenuLine) {
 // Ctrl-W erases the word started during a typed page: the word typed from the
 // key that cut the credits short is erased as well.
 TEST(LineEditing, CtrlWWordFromTypedPage) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");
   ASSERT_TRUE(program.waitFor(Clear));
@@ -73,7 +73,7 @@ TEST(LineEditing, CtrlWWordFromTypedPage) {
 // An arrow key cuts a page short and is dropped whole: it cuts the page short
 // like any key, and leaves nothing on the line.
 TEST(LineEditing, ArrowCutsPageShort) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   program.send("\x1b[A");
   ASSERT_TRUE(program.waitFor(TutorialEndAndMenu));
@@ -86,7 +86,7 @@ TEST(LineEditing, ArrowCutsPageShort) {
 // from outside while another program set the terminal to its liking, the
 // program takes its own modes again and its line goes on.
 TEST(LineEditing, ModesRetakenAfterStop) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));

@@ -82,7 +82,7 @@ std::string shownCode(std::string_view code) {
 // agrees with every score so far: after the opening 'wwyy' this finds any code
 // within six guesses.
 TEST(Mastermind, LostThenWonThenExit) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");
   ASSERT_TRUE(program.waitFor(SelectionPrompt));
@@ -127,7 +127,7 @@ TEST(Mastermind, LostThenWonThenExit) {
 
 // At a terminal, the end of input during a guess ends at once with status zero.
 TEST(Mastermind, EndOfInputMidGuess) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");
   ASSERT_TRUE(program.waitFor(SelectionPrompt));

@@ -51,7 +51,7 @@ std::string nextQuestion(Session& program) {
 // second question missed twice, then a letter that is neither Y nor N; the
 // redirect keeps its pauses and leads back to the menu.
 TEST(Quiz, AnsweredMissedRedirected) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   program.send("3\r");
   ASSERT_TRUE(program.waitFor(TerminalClear));
@@ -105,7 +105,7 @@ class QuizEnd : public ::testing::TestWithParam<EndCase> {};
 
 // On pipes, the end of input in the quiz ends the program at once with status zero.
 TEST_P(QuizEnd, ExitsAtOnce) {
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   const auto sent = Clock::now();
   program.send(GetParam().typed);
   program.closeInput();

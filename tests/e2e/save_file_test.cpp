@@ -46,15 +46,55 @@ void giveToPlayer(const fs::path& folder) {
   ASSERT_EQ(::chown(folder.c_str(), who.uid, who.gid), 0) << folder;
 }
 
-// Runs the program as the player; then whatever else the case needs.
-Session::BeforeStart asPlayer(Session::BeforeStart then = {}) {
-  return [then = std::move(then)] {
-    if (then) then();
-    if (::geteuid() != 0) return;
-    const Player who = player();
-    if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
-      ::_exit(125);
+// Whether every user may pass through each folder on the way to the path.
+bool everyoneReaches(const fs::path& path) {
+  for (fs::path folder = fs::absolute(path).parent_path();; folder = folder.parent_path()) {
+    if ((fs::status(folder).permissions() & fs::perms::others_exec) == fs::perms::none) {
+      return false;
     }
+    if (folder == folder.root_path()) return true;
+  }
+}
+
+// The program the player starts. Root's own build may lie where nobody else can
+// reach it (root's home folder is 0700, and so is a folder made by mktemp -d),
+// so as root the player gets a copy of it, in a scratch folder of its own.
+Program playerProgram() {
+  if (::geteuid() != 0) return builtProgram();
+  static const ScratchDir folder;  // removed, with the copy, as the tests end
+  static const fs::path copy = [] {
+    const fs::path program = folder.path() / "pastimes";
+    fs::copy_file(PASTIMES_BINARY, program);
+    const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                          fs::perms::others_read | fs::perms::others_exec;
+    fs::permissions(folder.path(), everyone);
+    fs::permissions(program, everyone);
+    return program;
+  }();
+  return {.command = {copy.string()}};
+}
+
+// Runs the program as the player, on pipes, in the folder; then whatever else
+// the case needs.
+SessionOptions asPlayer(const fs::path& folder, BeforeStart then = {}) {
+  const Program program = playerProgram();
+  EXPECT_TRUE(everyoneReaches(program.command[0]) && everyoneReaches(folder / "Info.txt"))
+      << "user " << player().uid << " cannot reach " << program.command[0] << " or " << folder
+      << ": the temporary folder must let every user through";
+  return {
+      .console = Console::Pipes,
+      .workDir = folder,
+      .arguments = {},
+      .beforeStart =
+          [then = std::move(then)] {
+            if (then) then();
+            if (::geteuid() != 0) return;
+            const Player who = player();
+            if (::setgroups(0, nullptr) != 0 || ::setgid(who.gid) != 0 || ::setuid(who.uid) != 0) {
+              ::_exit(125);
+            }
+          },
+      .program = program,
   };
 }
 
@@ -66,8 +106,7 @@ void play(Session& program, std::string_view typed) {
   ASSERT_FALSE(end.timedOut) << program.output();
   EXPECT_EQ(end.signal, 0) << "ended by a signal\n" << program.output();
   ASSERT_TRUE(end.exited);
-  ASSERT_NE(end.status, 127) << "the program could not be started (can user " << player().uid
-                             << " reach " << PASTIMES_BINARY << "?)";
+  ASSERT_NE(end.status, 127) << "the program could not be started";
   EXPECT_EQ(end.status, 0) << program.output();
 }
 
@@ -111,10 +150,10 @@ std::string noticeFor(std::string_view problem) {
 TEST(SaveFile, OldTempLinkNotWritten) {
   const ScratchDir folder;
   writeBytes(folder.path() / "victim", "precious\n");
-  PipeSession program(folder.path(), [] {
-    const std::string name = "Info.txt." + std::to_string(::getpid()) + ".tmp";
-    if (::link("victim", name.c_str()) != 0) ::_exit(124);
-  });
+  Session program({.console = Console::Pipes, .workDir = folder.path(), .beforeStart = [] {
+                     const std::string name = "Info.txt." + std::to_string(::getpid()) + ".tmp";
+                     if (::link("victim", name.c_str()) != 0) ::_exit(124);
+                   }});
   const std::string planted = "Info.txt." + std::to_string(program.pid()) + ".tmp";
   ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n4\n"));
 
@@ -143,7 +182,7 @@ TEST(SaveFile, UnreadableFileKept) {
   writeBytes(file, saved);
   fs::permissions(file, fs::perms::none);
 
-  PipeSession program(folder.path(), asPlayer());
+  Session program(asPlayer(folder.path()));
   ASSERT_NO_FATAL_FAILURE(play(program, RoundThenCashCheck));
 
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
@@ -159,10 +198,10 @@ TEST(SaveFile, UnreadableFileKept) {
 // and leaves nothing behind.
 TEST(SaveFile, ZeroSizeLimitFailsSave) {
   const ScratchDir folder;
-  PipeSession program(folder.path(), [] {
-    const rlimit none{.rlim_cur = 0, .rlim_max = 0};
-    if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(124);
-  });
+  Session program({.console = Console::Pipes, .workDir = folder.path(), .beforeStart = [] {
+                     const rlimit none{.rlim_cur = 0, .rlim_max = 0};
+                     if (::setrlimit(RLIMIT_FSIZE, &none) != 0) ::_exit(124);
+                   }});
   ASSERT_NO_FATAL_FAILURE(play(program, RoundThenCashCheck));
 
   expectRoundsFromTheStartingCash(program.output(), 1);
@@ -180,7 +219,7 @@ TEST(SaveFile, ReadOnlyFolderOneNotice) {
                                      fs::perms::group_read | fs::perms::group_exec |
                                      fs::perms::others_read | fs::perms::others_exec);
 
-  PipeSession program(folder.path(), asPlayer());
+  Session program(asPlayer(folder.path()));
   ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n1\n1\n2\n4\n"));
 
   expectRoundsFromTheStartingCash(program.output(), 3);
@@ -194,7 +233,7 @@ TEST(SaveFile, ReadOnlyFolderOneNotice) {
 TEST(SaveFile, NoticeOnScreenAtMenu) {
   const ScratchDir folder;
   fs::create_directory(folder.path() / "Info.txt");
-  PtySession program(folder.path());
+  Session program({.console = Console::Pty, .workDir = folder.path()});
   const std::string menuEnd = "4 - Exit Program.\r\n=================================\r\n";
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("4\r");

@@ -36,7 +36,7 @@ void typeCtrlZ() {
 }
 
 [[noreturn]] void runProgram(const std::filesystem::path& workDir, char* const argv[],
-                             const Session::BeforeStart& beforeStart) {
+                             const BeforeStart& beforeStart) {
   if (::chdir(workDir.c_str()) != 0) ::_exit(126);
   if (beforeStart) beforeStart();
   // The test runner may ignore signals; the program must start with the defaults.
@@ -61,7 +61,7 @@ void typeCtrlZ() {
 // back; SIGUSR1 is its `fg`, which hands the terminal to the job and continues
 // it (a SIGCONT sent to the job alone is `bg`). Ends the way the program ended.
 [[noreturn]] void runProgramAsJob(const std::filesystem::path& workDir, char* const argv[],
-                                  const Session::BeforeStart& beforeStart) {
+                                  const BeforeStart& beforeStart) {
   sigset_t cues;
   ::sigemptyset(&cues);
   ::sigaddset(&cues, SIGCHLD);
@@ -108,13 +108,14 @@ void typeCtrlZ() {
 
 Program builtProgram() { return {.command = {PASTIMES_BINARY}}; }
 
-Session::Session(Console console, std::filesystem::path workDir, std::vector<std::string> arguments,
-                 const BeforeStart& beforeStart, Program program)
-    : endOfInput_(program.windowsConsole ? "\x1a\r" : "\x04") {
+Session::Session(SessionOptions options)
+    : endOfInput_(options.program.windowsConsole ? "\x1a\r" : "\x04") {
   // Made before the fork: the child only execs.
-  const std::vector<char*> argv = argumentVector(program.command, arguments);
-  if (workDir.empty()) workDir = ownDir_.emplace().path();
-  workDir_ = std::move(workDir);
+  const std::vector<char*> argv = argumentVector(options.program.command, options.arguments);
+  workDir_ = options.workDir.empty() ? ownDir_.emplace().path() : std::move(options.workDir);
+  const Console console = options.console;
+  const BeforeStart& beforeStart = options.beforeStart;
+  const Program& program = options.program;
 
   if (console == Console::Pty || console == Console::PtyJob) {
     int master = -1;

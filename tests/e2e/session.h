@@ -39,27 +39,40 @@ struct Program {
 // The program built beside the tests.
 Program builtProgram();
 
-// One run of the program, with the given arguments. Its own scratch directory
-// is the working directory unless another is given. The program is killed if
-// still running at the end. It runs with TERM=xterm, whatever terminal runs the
-// tests, unless PASTIMES_E2E_TERM names another (empty: no TERM at all).
-class Session {
- public:
-  // PtyJob: under a pseudo-terminal as a job of a small shell that waits for it,
-  // so that Ctrl-Z really stops it (a program leading its terminal's session
-  // cannot be stopped: nobody could continue it). The session then ends as the
-  // program did; pid() is the shell's, the terminal's foreground group the program's.
+// Where the program's standard input and output go.
+enum class Console {
+  Pty,    // a pseudo-terminal, whose session the program leads
+  Pipes,  // pipes, with no controlling terminal at all
+  // Under a pseudo-terminal as a job of a small shell that waits for it, so that
+  // Ctrl-Z really stops it (a program leading its terminal's session cannot be
+  // stopped: nobody could continue it). The session then ends as the program
+  // did; pid() is the shell's, the terminal's foreground group the program's.
   // The shell takes the terminal while the job is stopped; SIGUSR1 to the shell
   // brings the job back to the foreground (see terminal.h).
-  enum class Console { Pty, Pipes, PtyJob };
-  // Runs in the child before the program starts, in its working directory: a
-  // limit, another user, a signal ignored. Only system calls belong there. The
-  // signals a test runner may ignore (SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE,
-  // SIGQUIT) are set to their defaults after it.
-  using BeforeStart = std::function<void()>;
-  explicit Session(Console console, std::filesystem::path workDir = {},
-                   std::vector<std::string> arguments = {}, const BeforeStart& beforeStart = {},
-                   Program program = builtProgram());
+  PtyJob,
+};
+
+// Runs in the child before the program starts, in its working directory: a
+// limit, another user, a signal ignored. Only system calls belong there. The
+// signals a test runner may ignore (SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGPIPE,
+// SIGQUIT) are set to their defaults after it.
+using BeforeStart = std::function<void()>;
+
+// How a session starts the program.
+struct SessionOptions {
+  Console console = Console::Pty;
+  std::filesystem::path workDir{};  // empty: a scratch directory of the session's own
+  std::vector<std::string> arguments{};
+  BeforeStart beforeStart{};
+  Program program = builtProgram();
+};
+
+// One run of the program. The program is killed if still running at the end.
+// It runs with TERM=xterm, whatever terminal runs the tests, unless
+// PASTIMES_E2E_TERM names another (empty: no TERM at all).
+class Session {
+ public:
+  explicit Session(SessionOptions options);
   ~Session();
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
@@ -119,24 +132,6 @@ class Session {
   Clock::time_point lastMatchAt_{};
   ExitInfo exit_;
   bool reaped_ = false;
-};
-
-class PtySession : public Session {
- public:
-  explicit PtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
-      : Session(Console::Pty, std::move(workDir), {}, beforeStart) {}
-};
-
-class JobPtySession : public Session {
- public:
-  explicit JobPtySession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
-      : Session(Console::PtyJob, std::move(workDir), {}, beforeStart) {}
-};
-
-class PipeSession : public Session {
- public:
-  explicit PipeSession(std::filesystem::path workDir = {}, const BeforeStart& beforeStart = {})
-      : Session(Console::Pipes, std::move(workDir), {}, beforeStart) {}
 };
 
 // Milliseconds between two moments, for tolerant timing checks.

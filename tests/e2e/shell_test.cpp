@@ -16,7 +16,7 @@ constexpr std::string_view MenuPrompt =
 
 // At a terminal: main menu to clock to exit, with the countdown's timing.
 TEST(Terminal, ClockThenTimedCountdown) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   program.send("1\r");
   ASSERT_TRUE(program.waitFor("\x1b[H\x1b[2J\x1b[3JThe time now is:\r\n"));
@@ -58,7 +58,7 @@ class Clear : public ::testing::TestWithParam<ClearCase> {};
 TEST_P(Clear, AsDescribed) {
   const ClearCase& c = GetParam();
   ASSERT_EQ(::setenv("PASTIMES_E2E_TERM", c.term, 1), 0);
-  PtySession program;
+  Session program({.console = Console::Pty});
   ::unsetenv("PASTIMES_E2E_TERM");
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   EXPECT_TRUE(program.output().starts_with(std::string(c.clear) + "======")) << program.output();
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, Clear,
 
 // At a terminal, the end of input ends at once with status zero.
 TEST(Terminal, EndOfInputEndsAtOnce) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MenuPrompt));
   const auto sent = Clock::now();
   program.closeInput();
@@ -92,7 +92,7 @@ TEST(Terminal, EndOfInputEndsAtOnce) {
 
 // On pipes, each clear is a form feed and nothing else.
 TEST(Piped, EachClearIsAFormFeed) {
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   program.send("1\n2\n");
   const ExitInfo end = program.waitExit();
   ASSERT_TRUE(end.exited);
@@ -107,7 +107,7 @@ TEST(Piped, EachClearIsAFormFeed) {
 
 // On pipes, the end of input mid-line ends with one line end.
 TEST(Piped, EndOfInputMidLine) {
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   program.send("9");
   program.closeInput();
   const ExitInfo end = program.waitExit(3s);
@@ -119,7 +119,7 @@ TEST(Piped, EndOfInputMidLine) {
 // Output that cannot be written ends quietly: with output nobody reads any more
 // the program ends, neither killed by the broken pipe nor looping, with status 0.
 TEST(Piped, UnwritableOutputEndsQuietly) {
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   program.closeOutput();
   program.send("1\n1\n1\n");
   const ExitInfo end = program.waitExit(3s);

@@ -57,7 +57,7 @@ const SignalCase FatalSignals[] = {
 // The program as a user starts it: every signal at its default, and no core
 // file for the signals whose default leaves one. A sanitizer build meets the
 // faults as the system does, rather than with a report of its own.
-Session::BeforeStart defaultsFor(int signal) {
+BeforeStart defaultsFor(int signal) {
   return [signal] {
     static_cast<void>(std::signal(signal, SIG_DFL));
     const rlimit noCore{.rlim_cur = 0, .rlim_max = 0};
@@ -77,7 +77,7 @@ class Fatal : public testing::TestWithParam<SignalCase> {};
 // program by that signal.
 TEST_P(Fatal, ModesBack) {
   const int signal = GetParam().signal;
-  PtySession program({}, defaultsFor(signal));
+  Session program({.console = Console::Pty, .beforeStart = defaultsFor(signal)});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
@@ -98,10 +98,10 @@ INSTANTIATE_TEST_SUITE_P(By, Fatal, testing::ValuesIn(FatalSignals),
 // a signal ignored (nohup, a shell's background job) meant it to go on through
 // that signal.
 TEST(Signals, IgnoredStaysIgnored) {
-  PtySession program({}, [] {
-    static_cast<void>(std::signal(SIGUSR1, SIG_IGN));
-    static_cast<void>(std::signal(SIGALRM, SIG_IGN));
-  });
+  Session program({.console = Console::Pty, .beforeStart = [] {
+                     static_cast<void>(std::signal(SIGUSR1, SIG_IGN));
+                     static_cast<void>(std::signal(SIGALRM, SIG_IGN));
+                   }});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
@@ -122,7 +122,7 @@ TEST(Signals, IgnoredStaysIgnored) {
 // every character due meanwhile. It goes on from there, never faster than its
 // pace to catch up.
 TEST(Signals, StoppedPageKeepsPace) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));

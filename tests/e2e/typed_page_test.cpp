@@ -44,7 +44,7 @@ class KeyMidPage : public testing::TestWithParam<LineCase> {};
 // A key during the typing brings the full page at once and starts its menu line.
 TEST_P(KeyMidPage, FullAtOnce) {
   const LineCase& c = GetParam();
-  PtySession program;
+  Session program({.console = Console::Pty});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Typed, KeyMidPage, testing::ValuesIn(LineCases),
 
 // A key waiting before the page interrupts it before its first character.
 TEST(TypedPage, KeyBeforePage) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("2\r");
   ASSERT_TRUE(program.waitFor(SelectionPrompt));
@@ -87,7 +87,7 @@ TEST(TypedPage, KeyBeforePage) {
 // A key during the last pause starts the menu line of the completed page. The
 // third empty line ends the credits' last paragraph, whose pause is not watched.
 TEST(TypedPage, KeyInLastPause) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
@@ -110,7 +110,7 @@ TEST(TypedPage, KeyInLastPause) {
 // Without a terminal the page is typed to the end: with no controlling terminal
 // no key is ever pending, whatever standard input holds.
 TEST(TypedPage, NoTerminalTypedToEnd) {
-  PipeSession program;
+  Session program({.console = Console::Pipes});
   program.send("5\n2\n3\n");  // credits, biodata, exit: all waiting from the start
   constexpr std::string_view ChoiceThenClear = "Your choice: \f";
   ASSERT_TRUE(program.waitFor(ChoiceThenClear));
@@ -173,7 +173,7 @@ class Modes : public testing::TestWithParam<Ending> {};
 
 // The terminal's modes after the program equal those before it.
 TEST_P(Modes, AsBefore) {
-  PtySession program;
+  Session program({.console = Console::Pty});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
@@ -217,7 +217,7 @@ class StopMidPage : public testing::TestWithParam<Stop> {};
 // the shell's meanwhile, and the page goes on at its own pace once in the
 // foreground again.
 TEST_P(StopMidPage, Yields) {
-  JobPtySession program;
+  Session program({.console = Console::PtyJob});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
@@ -260,7 +260,7 @@ INSTANTIATE_TEST_SUITE_P(By, StopMidPage, testing::ValuesIn(Stops),
 // and leaves the terminal as the shell has it, until it is in the foreground
 // again (`fg`).
 TEST(TypedPage, WaitsInBackground) {
-  JobPtySession program;
+  Session program({.console = Console::PtyJob});
   const TerminalModes modes(program);
   const termios before = modes.now();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));

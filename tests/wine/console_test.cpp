@@ -50,7 +50,7 @@ std::string onScreen(std::string_view text) { return screenText(text); }
 // The program at Wine's console, read as screen text.
 class WindowsConsole {
  public:
-  WindowsConsole() : program_(Session::Console::Pty, {}, {}, {}, windowsProgram()) {}
+  WindowsConsole() : program_({.console = Console::Pty, .program = windowsProgram()}) {}
 
   // Waits until the text is on screen after the previous match; false on timeout.
   bool waitFor(std::string_view text, Clock::duration timeout = 10s) {
@@ -156,8 +156,8 @@ class PipedExe : public testing::TestWithParam<PipedCase> {};
 // Form feeds for clears, line ends as LF alone, every text: what the POSIX
 // program writes. (No input here shows the clock, whose text changes by the second.)
 TEST_P(PipedExe, Same) {
-  Session windows(Session::Console::Pipes, {}, {}, {}, windowsProgram());
-  Session posix(Session::Console::Pipes);
+  Session windows({.console = Console::Pipes, .program = windowsProgram()});
+  Session posix({.console = Console::Pipes});
   for (Session* program : {&windows, &posix}) {
     program->send(GetParam().input);
     program->closeInput();
@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(In, PipedExe,
 
 // Output nobody reads any more: the program ends quietly, with status 0.
 TEST(PipedWindows, UnreadOutputQuiet) {
-  Session windows(Session::Console::Pipes, {}, {}, {}, windowsProgram());
+  Session windows({.console = Console::Pipes, .program = windowsProgram()});
   windows.closeOutput();
   windows.send("1\n1\n1\n");
   const ExitInfo end = windows.waitExit(20s);
