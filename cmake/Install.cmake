@@ -83,5 +83,6 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/PackageDirectories.cmake")
 # A source package (`cpack --config CPackSourceConfig.cmake`) is the project, not its builds.
 set(CPACK_SOURCE_GENERATOR TGZ)
-set(CPACK_SOURCE_IGNORE_FILES "/\\.git/" "/build/" "/Info\\.txt$")
+# Regular expressions, which CPack reads once more: [.] is a dot however often it is read.
+set(CPACK_SOURCE_IGNORE_FILES "/[.]git/" "/build/" "/Info[.]txt$")
 include(CPack)
