@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -40,6 +42,28 @@ TEST(Terminal, ClockThenTimedCountdown) {
   EXPECT_NEAR(msBetween(three, two), 1000, 250);
   EXPECT_NEAR(msBetween(two, one), 1000, 250);
   EXPECT_NEAR(msBetween(one, ended), 1000, 400);
+}
+
+// 6 and Enter typed before the program has started, as a user types ahead of a
+// slow start, answer the main menu: taking the terminal into non-canonical mode
+// keeps what it has received (TCSANOW), never flushes it (TCSAFLUSH).
+TEST(Terminal, LineTypedBeforeStartKept) {
+  Session program({.console = Console::Pty, .beforeStart = [] {
+                     // The program starts once the typed line waits at its terminal.
+                     int waiting = 0;
+                     for (int tries = 0; waiting < 2; ++tries) {
+                       if (tries == 5000 || ::ioctl(STDIN_FILENO, FIONREAD, &waiting) != 0) {
+                         ::_exit(124);
+                       }
+                       ::usleep(1000);
+                     }
+                   }});
+  program.send("6\r");
+  ASSERT_TRUE(program.waitFor(MenuPrompt));
+  ASSERT_TRUE(program.waitFor("Program closing in...\r\n")) << program.output();
+  const ExitInfo end = program.waitExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
 }
 
 struct ClearCase {

@@ -1,5 +1,6 @@
 #include "gambling/screens.h"
 
+#include <limits>
 #include <string>
 
 #include "gambling/cash_file.h"
@@ -175,6 +176,21 @@ TEST_P(RoundResult, PrintsThenSaves) {
 INSTANTIATE_TEST_SUITE_P(Each, RoundResult,
                          ::testing::Values(Result::Lost, Result::Won, Result::Draw),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
+
+// A round won at the largest cash keeps it: the sum saturates instead of
+// wrapping round to a cash below zero.
+TEST_F(Gambling, WonAtLargestCashStays) {
+  constexpr Cash largest = std::numeric_limits<Cash>::max();
+  saveBeforeTheRound(largest);
+  const auto epoch = epochWhere([](const RoundDraws& r) { return r.result() == Result::Won; });
+  const RoundDraws round = drawsOfRound(epoch);
+  fake::reset(epoch);
+  EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
+  EXPECT_EQ(fake::transcript(), rollsText(round) + "You've won! You took away " +
+                                    std::to_string(round.stake) + " cash from computer.\n" +
+                                    "[1000 ms]" + cashLine(largest) + "[500 ms]");
+  EXPECT_EQ(loadCash(), largest);
+}
 
 // A new player's first round starts from the starting cash.
 TEST_F(Gambling, NewPlayerFrom10000) {

@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         // A UTF-8 character is erased whole.
         EditCase{"Utf8ErasedWhole", usual(), "a\xc3\xa9" + Erase + "\n", Step::LineEnded, "a\n",
                  "a\xc3\xa9" + Rub + "\n"},
+        // However many bytes it has: the euro sign three, an emoji four.
+        EditCase{"Utf8ThreeBytesErased", usual(), "\xe2\x82\xac" + Erase + "2\n", Step::LineEnded,
+                 "2\n", "\xe2\x82\xac" + Rub + "2\n"},
+        EditCase{"Utf8FourBytesErased", usual(), "1\xf0\x9f\x98\x80" + Erase + "\n",
+                 Step::LineEnded, "1\n", "1\xf0\x9f\x98\x80" + Rub + "\n"},
         // Without UTF-8 one byte goes at a time.
         EditCase{"NoUtf8ByteAtATime", with([](LineEditing& s) { s.utf8 = false; }),
                  "a\xc3\xa9" + Erase + "\n", Step::LineEnded, "a\xc3\n", "a\xc3\xa9" + Rub + "\n"},
