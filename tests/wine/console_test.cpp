@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "e2e/session.h"
 #include "mastermind/tutorial_page.h"
@@ -42,6 +43,28 @@ std::string screenText(std::string_view output) {
     at = end;
   }
   return text;
+}
+
+// The rows of the window (the first is 1) at which the text is drawn, each
+// time it is, following the console's cursor through its moves (ESC [ row ;
+// column H) and line ends.
+std::vector<int> rowsDrawnAt(std::string_view output, std::string_view text) {
+  std::vector<int> rows;
+  int row = 1;
+  for (std::size_t at = 0; at < output.size(); ++at) {
+    if (output.substr(at).starts_with(text)) rows.push_back(row);
+    if (output[at] == '\n') ++row;
+    if (output.substr(at, 2) != "\x1b[") continue;
+    std::size_t end = at + 2;
+    while (end < output.size() && !std::isalpha(static_cast<unsigned char>(output[end]))) ++end;
+    if (end == output.size()) break;
+    if (output[end] == 'H') {
+      const std::string_view position = output.substr(at + 2, end - at - 2);
+      row = position.empty() || position[0] == ';' ? 1 : std::stoi(std::string(position));
+    }
+    at = end;
+  }
+  return rows;
 }
 
 // A text as the console shows it: without the blanks that end its lines.
@@ -107,6 +130,22 @@ TEST(WineConsole, MenusClearsCountdown) {
   // A console is cleared through its screen buffer: no form feed, no clear sequence.
   EXPECT_EQ(console.session().output().find('\f'), std::string::npos);
   EXPECT_EQ(console.session().output().find("\x1b[2J"), std::string::npos);
+}
+
+// A clear leaves the cursor at the window's top left, so every page is drawn
+// from the first line down, wherever the page before it ended.
+TEST(WineConsole, PageDrawnFromTopLeft) {
+  WindowsConsole console;
+  ASSERT_TRUE(console.waitFor(MainMenuPrompt));
+  console.session().send("1\r");
+  ASSERT_TRUE(console.waitFor("2 - Exit program.\n"));
+  console.session().send("1\r");
+  ASSERT_TRUE(console.waitFor(MainMenuPrompt));
+  const std::string& output = console.session().output();
+  EXPECT_EQ(rowsDrawnAt(output, "The time now is:"), std::vector<int>{1});
+  EXPECT_EQ(rowsDrawnAt(output, "1 - To check day"), (std::vector<int>{2, 2}));
+  console.session().closeInput();
+  EXPECT_EQ(console.session().waitExit().status, 0);
 }
 
 // The key that cuts the page short stays for the console's own line input:
