@@ -16,8 +16,10 @@ namespace {
 // kind describe, and what a terminal the database does not know is sent.
 constexpr std::string_view UsualClear = "\x1b[H\x1b[2J\x1b[3J";
 
-// tigetstr's answer when the terminal lacks the capability, or it is no string.
+// tigetstr's answer when the terminal lacks the capability (null), or it is no
+// string: (char *)-1, as terminfo defines it.
 bool present(const char* capability) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): the library's own marker, only compared
   return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
 }
 

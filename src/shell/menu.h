@@ -12,7 +12,8 @@
 namespace pastimes {
 
 // One entry, printed as "N - label" on a line of its own and chosen by typing N.
-struct MenuEntry {
+// Its fields are in the order the menu reads, a few bytes of padding apart.
+struct MenuEntry {  // NOLINT(clang-analyzer-optin.performance.Padding)
   int number;
   std::string_view label;
   ScreenId next;

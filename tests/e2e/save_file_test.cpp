@@ -63,7 +63,7 @@ Program playerProgram() {
   if (::geteuid() != 0) return builtProgram();
   static const ScratchDir folder;  // removed, with the copy, as the tests end
   static const fs::path copy = [] {
-    const fs::path program = folder.path() / "pastimes";
+    fs::path program = folder.path() / "pastimes";
     fs::copy_file(PASTIMES_BINARY, program);
     const auto everyone = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                           fs::perms::others_read | fs::perms::others_exec;

@@ -21,6 +21,7 @@ namespace {
 std::vector<char*> argumentVector(std::vector<std::string>& command,
                                   std::vector<std::string>& arguments) {
   std::vector<char*> argv;
+  argv.reserve(command.size() + arguments.size() + 1);
   for (std::string& word : command) argv.push_back(word.data());
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);
@@ -112,7 +113,7 @@ Session::Session(SessionOptions options)
     : endOfInput_(options.program.windowsConsole ? "\x1a\r" : "\x04") {
   // Made before the fork: the child only execs.
   const std::vector<char*> argv = argumentVector(options.program.command, options.arguments);
-  workDir_ = options.workDir.empty() ? ownDir_.emplace().path() : std::move(options.workDir);
+  workDir_ = options.workDir.empty() ? ownDir_.emplace().path() : options.workDir;
   const Console console = options.console;
   const BeforeStart& beforeStart = options.beforeStart;
   const Program& program = options.program;
