@@ -19,14 +19,6 @@ namespace fs = std::filesystem;
 constexpr Cash Most = std::numeric_limits<Cash>::max();
 constexpr Cash Least = std::numeric_limits<Cash>::min();
 
-std::vector<std::string> namesIn(const fs::path& directory) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(directory)) {
-    names.push_back(entry.path().filename().string());
-  }
-  return names;
-}
-
 // The whitespace-separated values of a file's text.
 std::vector<Cash> valuesOf(const std::string& text) {
   std::istringstream in(text);
@@ -121,9 +113,9 @@ TEST_F(CashFile, DeleteEvenIfMissing) {
   seedRandom(1);
   saveCash(10);
   deleteCashFile();
-  EXPECT_FALSE(fs::exists(SaveFile));
+  EXPECT_FALSE(fileExists(SaveFile));
   deleteCashFile();
-  EXPECT_TRUE(namesIn(scratch()).empty());
+  EXPECT_TRUE(scratchNames().empty());
 }
 
 // Values as a person might write them: decoys of 8 with the given texts in the
@@ -228,6 +220,7 @@ INSTANTIATE_TEST_SUITE_P(Cut, ShortFile, ::testing::Range<std::size_t>(0, 22),
 
 // A directory named like the file is a player whose cash is never kept.
 TEST_F(CashFile, FolderUnderTheName) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
   fs::create_directory(SaveFile);
   seedRandom(5);
   EXPECT_EQ(loadCash(), StartingCash);
@@ -235,7 +228,7 @@ TEST_F(CashFile, FolderUnderTheName) {
   EXPECT_EQ(loadCash(), StartingCash);
   deleteCashFile();
   EXPECT_TRUE(fs::is_directory(SaveFile));
-  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(scratchNames(), std::vector<std::string>{SaveFile});
   EXPECT_EQ(fake::errors(), "") << "told before the program waits for input";
   fake::endRun();
   EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
@@ -246,6 +239,7 @@ TEST_F(CashFile, FolderUnderTheName) {
 // cash but never replaced. (Root reads any file, so a folder stands in for one
 // without read permission; the program itself is tried as another user end to end.)
 TEST_F(CashFile, UnreadableNeverReplaced) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
   fs::create_directory(SaveFile);
   writeBytes(SaveFile + "/kept", "2442");
   seedRandom(5);
@@ -253,7 +247,7 @@ TEST_F(CashFile, UnreadableNeverReplaced) {
   saveCash(8290);
   createCashFile();
   EXPECT_EQ(fileBytes(SaveFile + "/kept"), "2442");
-  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(scratchNames(), std::vector<std::string>{SaveFile});
 }
 
 // A readable file written as usual tells nothing.
@@ -267,20 +261,20 @@ TEST_F(CashFile, UsualFileTellsNothing) {
   EXPECT_EQ(fake::errors(), "");
 }
 
-// A folder no one may write in leaves every call harmless.
+// A folder no one may write in (on the web build, a full storage) leaves every call harmless.
 TEST_F(CashFile, UnwritableFolderHarmless) {
-  if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
-  fs::current_path(test_system::unwritableFolder());
+  if (test_system::NoRefusedSaves) GTEST_SKIP() << test_system::NoRefusedSaves;
+  test_system::refuseSaves();
   seedRandom(5);
   EXPECT_EQ(loadCash(), StartingCash);
   saveCash(777);
   EXPECT_EQ(loadCash(), StartingCash);
   deleteCashFile();
-  EXPECT_FALSE(fs::exists(SaveFile));
+  EXPECT_FALSE(fileExists(SaveFile));
   // Told once in a run, however many saves fail.
   fake::endRun();
-  EXPECT_EQ(fake::errors(),
-            "pastimes: cannot keep your cash in Info.txt: No such file or directory\n");
+  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
+                                test_system::refusedSaveWords() + "\n");
 }
 
 // A pipe named like the file is not waited on but replaced.
@@ -321,13 +315,14 @@ TEST_F(CashFile, DanglingSymlinkIsNew) {
 
 // Saves leave no temporary files, not even one left by a killed run.
 TEST_F(CashFile, NoTemporaryFilesLeft) {
+  if (test_system::NoLeftovers) GTEST_SKIP() << test_system::NoLeftovers;
   const std::string leftOver =
       SaveFile + "." + std::to_string(test_system::thisProcessId()) + ".tmp";
   // Longer than any save, so a save that did not truncate it would leave its tail.
   writeBytes(leftOver, std::string(200, '7'));
   seedRandom(4);
   for (Cash cash : {31, 32, 33}) saveCash(cash);
-  EXPECT_EQ(namesIn(scratch()), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(scratchNames(), std::vector<std::string>{SaveFile});
   EXPECT_EQ(fileBytes(SaveFile)->size(), 2 * CashSlotCount);  // 21 single digits and blanks
   EXPECT_EQ(loadCash(), 33);
 }

@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "gambling/cash.h"
 #include "gambling/cash_file.h"
@@ -21,11 +22,13 @@
 
 namespace pastimes {
 
-// A fresh fake console and a fresh empty working directory for each case; the
-// save file is real, so every case must keep to its own folder.
+// A fresh fake console and a fresh empty working directory for each case (on
+// the web build, a fresh empty storage); the save file is real, so every case
+// must keep to its own folder.
 class GamblingTest : public ScreenTest {
  protected:
-  const std::filesystem::path& scratch() const { return scratch_.path(); }
+  // The names of the files in the scratch folder, sorted.
+  std::vector<std::string> scratchNames() const { return scratch_.names(); }
 
  private:
   ScratchDir scratch_;

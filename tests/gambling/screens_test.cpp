@@ -273,7 +273,7 @@ TEST_F(Gambling, RunningOutStartsAfresh) {
 
   EXPECT_EQ(runDiceRound(), ScreenId::OutOfCash);
   EXPECT_EQ(runOutOfCash(), ScreenId::GamblingMenu);
-  EXPECT_FALSE(fs::exists(SaveFile));
+  EXPECT_FALSE(fileExists(SaveFile));
   EXPECT_EQ(runGamblingMenu(), ScreenId::DiceRound);
   RoundDraws fresh = drawsOfRound(epoch + fake::elapsedMs() / 1000, 16);
   EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
@@ -289,7 +289,7 @@ TEST_F(Gambling, OutOfCashAgainRepeats) {
   EXPECT_EQ(runOutOfCash(), ScreenId::OutOfCash);
   EXPECT_EQ(runOutOfCash(), ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), OutOfCashPage + "Invalid Selection!\n[1000 ms]" + OutOfCashPage);
-  EXPECT_TRUE(std::filesystem::is_empty(scratch()));
+  EXPECT_TRUE(scratchNames().empty());
 }
 
 // The cash check shows the cash just saved.
@@ -317,8 +317,8 @@ TEST_F(Gambling, CheckRedrawReadsAnew) {
 
 // Where nothing can be saved, the rounds go on from the starting cash.
 TEST_F(Gambling, UnsavedRoundsFrom10000) {
-  if (test_system::NoUnwritableFolder) GTEST_SKIP() << test_system::NoUnwritableFolder;
-  fs::current_path(test_system::unwritableFolder());
+  if (test_system::NoRefusedSaves) GTEST_SKIP() << test_system::NoRefusedSaves;
+  test_system::refuseSaves();
   fake::type("2\n");
   const RoundDraws round = drawsOfRound(fake::DefaultEpoch, 16);
   EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
@@ -332,12 +332,11 @@ TEST_F(Gambling, UnsavedRoundsFrom10000) {
 // written as the program waits for a choice, so the round's clear does not wipe
 // it, and before the read, whatever the read brings.
 TEST_F(Gambling, NoticeWhenMenuWaits) {
-  fs::create_directory(SaveFile);
+  const std::string why = test_system::blockSaves(SaveFile);
   EXPECT_EQ(runDiceRound(), ScreenId::AfterRoundMenu);
   EXPECT_EQ(fake::errors(), "");
   EXPECT_THROW(runAfterRoundMenu(), InputEnded);
-  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " +
-                                test_system::wordsFor(test_system::Problem::IsAFolder) + "\n");
+  EXPECT_EQ(fake::errors(), "pastimes: cannot keep your cash in Info.txt: " + why + "\n");
 }
 
 }  // namespace

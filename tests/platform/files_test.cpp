@@ -41,14 +41,7 @@ std::string leftoverOf(std::uint32_t process, std::string_view digits = "") {
 // Each case in a fresh empty working directory of its own.
 class FilesTest : public ::testing::Test {
  protected:
-  std::vector<std::string> names() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(scratch_.path())) {
-      names.push_back(entry.path().filename().string());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
+  std::vector<std::string> names() const { return scratch_.names(); }
 
  private:
   ScratchDir scratch_;
@@ -71,10 +64,8 @@ TEST_F(Files, ReadsWholeOrAsked) {
   EXPECT_EQ(empty.content, "");
 }
 
-// A missing name, a pipe or a device hold nothing worth keeping; a folder is
-// something that cannot be read, and must not be replaced.
-TEST_F(Files, NothingVsUnreadable) {
-  fs::create_directory("folder");
+// A missing name, a pipe or a device hold nothing worth keeping.
+TEST_F(Files, NothingWorthKeeping) {
   std::vector<std::string> nothing = {"missing.txt", "missing/a.txt",
                                       std::string(test_system::DeviceName)};
   if (test_system::HasFifos) {
@@ -84,6 +75,12 @@ TEST_F(Files, NothingVsUnreadable) {
   for (const auto& name : nothing) {
     EXPECT_EQ(platform::readFile(name, 100).found, Found::Nothing) << name;
   }
+}
+
+// A folder is something that cannot be read, and must not be replaced.
+TEST_F(Files, FolderUnreadable) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
+  fs::create_directory("folder");
   const platform::FileRead folder = platform::readFile("folder", 100);
   EXPECT_EQ(folder.found, Found::Unreadable);
   EXPECT_EQ(folder.problem, test_system::wordsFor(Problem::IsAFolder));
@@ -94,10 +91,16 @@ TEST_F(Files, ReplacePutsExactBytes) {
   EXPECT_EQ(platform::replaceFile("a.txt", "first content that is long"), Done);
   EXPECT_EQ(platform::replaceFile("a.txt", "second"), Done);
   EXPECT_EQ(fileBytes("a.txt"), "second");
+  EXPECT_EQ(names(), std::vector<std::string>{"a.txt"});
+}
+
+// So it does in a folder, and beside the file only.
+TEST_F(Files, ReplaceInAFolder) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
   fs::create_directory("sub");
   EXPECT_EQ(platform::replaceFile("sub/b.txt", "in a folder"), Done);
   EXPECT_EQ(fileBytes("sub/b.txt"), "in a folder");
-  EXPECT_EQ(names(), (std::vector<std::string>{"a.txt", "sub"}));
+  EXPECT_EQ(names(), std::vector<std::string>{"sub"});
   EXPECT_EQ(std::distance(fs::directory_iterator("sub"), fs::directory_iterator()), 1);
 }
 
@@ -118,6 +121,9 @@ enum class Linked { Hard, Symbolic };
 class Link : public FilesTest, public ::testing::WithParamInterface<Linked> {};
 
 TEST_P(Link, NeverWrittenThrough) {
+  if (GetParam() == Linked::Hard && test_system::NoHardLinks) {
+    GTEST_SKIP() << test_system::NoHardLinks;
+  }
   writeBytes("victim", "precious");
   if (GetParam() == Linked::Hard) {
     fs::create_hard_link("victim", leftoverOf(test_system::thisProcessId()));
@@ -138,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(Each, Link, ::testing::Values(Linked::Hard, Linked::Sym
 // Temporary files of programs that are gone are removed; those of a program
 // still running, and names that are not temporary files, are left alone.
 TEST_F(Files, ReplaceRemovesLeftovers) {
+  if (test_system::NoLeftovers) GTEST_SKIP() << test_system::NoLeftovers;
   const test_system::LivingProcess running;
   const std::vector<std::string> leftovers = {
       "a.txt.999999999.tmp",                   // an earlier version's name
@@ -163,6 +170,7 @@ TEST_F(Files, ReplaceRemovesLeftovers) {
 
 // Replacing that cannot be done says why and leaves the old file.
 TEST_F(Files, ReplaceFailureSaysWhy) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
   fs::create_directory("folder");
   EXPECT_EQ(platform::replaceFile("folder", "x"), failedBy(Problem::IsAFolder));
   EXPECT_TRUE(fs::is_directory("folder"));
@@ -172,6 +180,7 @@ TEST_F(Files, ReplaceFailureSaysWhy) {
 
 // Removing leaves folders and missing names alone.
 TEST_F(Files, RemoveLeavesFolders) {
+  if (test_system::NoFolders) GTEST_SKIP() << test_system::NoFolders;
   writeBytes("a.txt", "x");
   fs::create_directory("folder");
   for (const char* name : {"a.txt", "folder", "missing.txt"}) platform::removeFile(name);

@@ -1,7 +1,8 @@
-// What the tests ask of the system where POSIX and Windows answer differently,
-// kept in this one place: the calendar in UTC, this process's id, a process
-// that is surely running, the system's words for the errors the save file
-// meets, and the POSIX file kinds that Windows lacks.
+// What the tests ask of the system where POSIX, Windows and the web build
+// answer differently, kept in this one place: the calendar in UTC, this
+// process's id, a process that is surely running, the system's words for the
+// errors the save file meets, the POSIX file kinds that Windows lacks, and what
+// the web build's storage lacks of a file system.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,10 @@
 
 #include <cerrno>
 #include <system_error>
+#endif
+
+#ifdef __EMSCRIPTEN__
+#include "support/site_storage.h"
 #endif
 
 namespace pastimes::test_system {
@@ -110,7 +115,8 @@ class LivingProcess {
 #endif
 };
 
-// Makes name a symbolic link to target; false where the system made none.
+// Makes name a symbolic link to target; false where the system made none (and
+// on the web build, whose storage has no links).
 inline bool makeSymbolicLink(const std::string& target, const std::string& name) {
 #ifdef _WIN32
   // The C++ library cannot; the system can, for an administrator or in developer mode.
@@ -123,6 +129,10 @@ inline bool makeSymbolicLink(const std::string& target, const std::string& name)
   // Wine 8 reports success and makes nothing.
   const DWORD attributes = ::GetFileAttributesW(link.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#elif defined(__EMSCRIPTEN__)
+  static_cast<void>(target);
+  static_cast<void>(name);
+  return false;
 #else
   std::error_code error;
   std::filesystem::create_symlink(target, name, error);
@@ -130,9 +140,16 @@ inline bool makeSymbolicLink(const std::string& target, const std::string& name)
 #endif
 }
 
+#ifdef _WIN32
 inline constexpr const char* NoSymbolicLinks =
     "this system made no symbolic link (Wine 8 reports success and makes none; Windows "
     "makes them only for an administrator or in developer mode)";
+#elif defined(__EMSCRIPTEN__)
+inline constexpr const char* NoSymbolicLinks =
+    "the site's storage has no links: a name holds a value or nothing";
+#else
+inline constexpr const char* NoSymbolicLinks = "this system made no symbolic link";
+#endif
 
 #ifdef _WIN32
 // A device that any folder seems to hold.
@@ -144,21 +161,65 @@ inline constexpr const char* NoFifos =
     "Windows has no named pipe that can lie in a folder under a file's name";
 inline constexpr const char* NoPermissionBits =
     "Windows files have no permission bits for a umask to take away";
-inline constexpr const char* NoUnwritableFolder =
+inline constexpr const char* NoRefusedSaves =
     "Windows has no folder that a test can make unwritable: a folder's read-only "
     "attribute does not stop files being made in it, and Wine keeps no access lists";
+inline constexpr const char* NoHardLinks = nullptr;
+inline constexpr const char* NoFolders = nullptr;
+inline constexpr const char* NoLeftovers = nullptr;
 inline unsigned setUmask(unsigned mask) { return mask; }
-// The folder where no one, root included, may make a file.
-inline const char* unwritableFolder() { return nullptr; }
+inline void refuseSaves() {}
+inline std::string refusedSaveWords() { return ""; }
+#elif defined(__EMSCRIPTEN__)
+// The save file's calls keep files in the site's storage, as values under names.
+inline constexpr std::string_view DeviceName = "/dev/zero";  // a name like any other there
+inline constexpr bool HasFifos = false;
+inline bool makeFifo(const std::string&) { return false; }
+inline constexpr const char* NoFifos = "the site's storage holds text values, never a pipe";
+inline constexpr const char* NoPermissionBits = "the site's storage has no permission bits";
+inline constexpr const char* NoRefusedSaves = nullptr;
+inline constexpr const char* NoHardLinks =
+    "the site's storage has no links: a name holds a value or nothing";
+inline constexpr const char* NoFolders =
+    "the site's storage has no folders: a name holds a value or nothing";
+inline constexpr const char* NoLeftovers =
+    "the site's storage replaces a value in one step, with no temporary value to leave behind";
+inline unsigned setUmask(unsigned mask) { return mask; }
+// The storage takes nothing more, as one that is full.
+inline void refuseSaves() { site_storage::setQuota(0); }
+// As Chromium words it, and so the tests' stand-in for the storage.
+inline std::string refusedSaveWords() {
+  return "Failed to execute 'setItem' on 'Storage': Setting the value of 'pastimes/Info.txt' "
+         "exceeded the quota.";
+}
 #else
 inline constexpr std::string_view DeviceName = "/dev/zero";
 inline constexpr bool HasFifos = true;
 inline bool makeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
 inline constexpr const char* NoFifos = nullptr;
 inline constexpr const char* NoPermissionBits = nullptr;
-inline constexpr const char* NoUnwritableFolder = nullptr;
+inline constexpr const char* NoRefusedSaves = nullptr;
+inline constexpr const char* NoHardLinks = nullptr;
+inline constexpr const char* NoFolders = nullptr;
+inline constexpr const char* NoLeftovers = nullptr;
 inline unsigned setUmask(unsigned mask) { return ::umask(mask); }
-inline const char* unwritableFolder() { return "/proc"; }
+// The working folder becomes one where no one, root included, may make a file.
+inline void refuseSaves() { std::filesystem::current_path("/proc"); }
+inline std::string refusedSaveWords() { return std::generic_category().message(ENOENT); }
 #endif
+
+// Makes every save of the named file fail, and gives the system's words for
+// why: a folder in its place, or on the web build, whose storage has no
+// folders, a storage that takes nothing more.
+inline std::string blockSaves(const std::string& name) {
+#ifdef __EMSCRIPTEN__
+  static_cast<void>(name);
+  refuseSaves();
+  return refusedSaveWords();
+#else
+  std::filesystem::create_directory(name);
+  return wordsFor(Problem::IsAFolder);
+#endif
+}
 
 }  // namespace pastimes::test_system

@@ -1,0 +1,1 @@
+if (process.argv[2] === '--list') process.exit(0);
