@@ -1,1 +1,259 @@
-if (process.argv[2] === '--list') process.exit(0);
+// The site as a player meets it, in headless Chromium (tests/browser/site.js):
+// the main menu on load, a choice, a typed page cut short by a key that starts
+// the next line, that line edited, the cash kept over a reload, and the three
+// ways the program ends, each followed by a fresh start on Enter. Every case
+// also fails on any request outside the site and any error on the page.
+//   node tests/browser/site_test.js --list    the cases, one a line
+//   node tests/browser/site_test.js <case>    runs one (ctest runs each)
+// The screenshot of the typed page cut short is kept in PASTIMES_BROWSER_OUTPUT
+// (default: build/web/browser-tests).
+'use strict';
+
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+
+const Rule38 = '='.repeat(38);
+const Rule33 = '='.repeat(33);
+
+const MainMenu = [
+  Rule38,
+  '1 - To check day, date and time now',
+  '2 - To play Mastermind game',
+  '3 - To do some stupid lame questions XD',
+  '4 - To play a for-fun gambling game',
+  '5 - Credits.',
+  '6 - Exit Program',
+  Rule38,
+  'Your choice:',
+].join('\n');
+
+const MastermindStart = 'The following characters are used in the game:';
+const TutorialStart = 'This game is called "Mastermind".';
+const TutorialMenu = [Rule38, '1 - To start the game now', '2 - To return to selection page', Rule38]
+  .join('\n');
+const EndedNotice = 'The program has ended. Press Enter to start it again.';
+
+// Where the save file's digits sit among its 21 values, ten-thousands first.
+const DigitSlots = [11, 4, 15, 18, 7];
+
+function site() {
+  return require('./site.js');
+}
+
+async function typeLine(page, text) {
+  await page.keyboard.type(text);
+  await page.keyboard.press('Enter');
+}
+
+async function mainMenuShown(page) {
+  const { waitForScreen } = site();
+  return waitForScreen(page, (text) => text === MainMenu, 'the main menu');
+}
+
+function lastLine(text) {
+  return text.slice(text.lastIndexOf('\n') + 1);
+}
+
+// A hand-written save file holding the cash, with decoys of 0.
+function saveFileFor(cash) {
+  const values = Array(21).fill('0');
+  DigitSlots.forEach((slot, i) => {
+    values[slot] = String(i === 0 ? Math.trunc(cash / 10000) : Math.trunc(cash / 10 ** (4 - i)) % 10);
+  });
+  return `${values.join(' ')} `;
+}
+
+// Plays a dice round from the main menu: the cash it started from, as the
+// round's result line and its new cash tell it, and the new cash.
+async function playRound(page) {
+  const { waitForScreen } = site();
+  await typeLine(page, '4');
+  await waitForScreen(page, (text) => text.startsWith(`${Rule33}\n1 - To play now.`), 'the gambling menu');
+  await typeLine(page, '1');
+  const screen = await waitForScreen(page, (text) => text.endsWith(`${Rule33}\n1 - To play again.\n` +
+      `2 - To check your current cash.\n3 - Back to main selection page.\n4 - Exit Program.\n${Rule33}`),
+  'the menu after a round');
+  const text = screen.lines.join('\n');
+  const cash = Number(/Your current cash is (\d+)/.exec(text)[1]);
+  const won = /You've won! You took away (\d+) cash from computer\./.exec(text);
+  const lost = /You've lost! Computer took away (\d+) cash from you\./.exec(text);
+  assert.ok(won || lost || text.includes('You got draw!'), text);
+  const change = won ? Number(won[1]) : lost ? -Number(lost[1]) : 0;
+  return { before: cash - change, cash };
+}
+
+const cases = {
+  // The menu, at the top of an empty screen, in a terminal of 80 columns or
+  // more in a monospace font, which has the keyboard's focus.
+  async MainMenuOnLoad(page) {
+    const screen = await mainMenuShown(page);
+    assert.ok(screen.cols >= 80, `${screen.cols} columns`);
+    assert.equal(screen.scrollback, 0);
+    assert.deepEqual(screen.cursor, { x: 'Your choice: '.length, y: 8 });
+    const focus = await page.evaluate(() => ({
+      focused: document.activeElement.classList.contains('xterm-helper-textarea'),
+      font: getComputedStyle(document.querySelector('.xterm-rows')).fontFamily,
+    }));
+    assert.ok(focus.focused, 'the terminal has no focus');
+    assert.match(focus.font, /monospace/);
+  },
+
+  // Choice 1: the clock, in the browser's own time zone.
+  async ClockChoice(page) {
+    const { waitForScreen } = site();
+    await mainMenuShown(page);
+    await typeLine(page, '1');
+    const screen = await waitForScreen(page, (text) => text.startsWith('The time now is:\n') &&
+        text.endsWith('Your choice:'), 'the clock');
+    const shown = screen.lines[1];
+    const expected = await page.evaluate(() => {
+      const two = (n) => String(n).padStart(2, '0');
+      const clock = (d) => `${'SunMonTueWedThuFriSat'.substr(3 * d.getDay(), 3)} ` +
+        `${'JanFebMarAprMayJunJulAugSepOctNovDec'.substr(3 * d.getMonth(), 3)} ${two(d.getDate())} ` +
+        `${two(d.getHours())}:${two(d.getMinutes())}:${two(d.getSeconds())} ${d.getFullYear()}`;
+      const now = Date.now();
+      return {
+        offset: new Date(now).getTimezoneOffset(),
+        clocks: [0, 1, 2, 3].map((back) => clock(new Date(now - back * 1000))),
+      };
+    });
+    assert.equal(expected.offset, -345); // Kathmandu's, 5 h 45 min ahead of UTC
+    assert.ok(expected.clocks.includes(shown), `${shown} is none of ${expected.clocks.join(', ')}`);
+  },
+
+  // The tutorial is typed at 40 ms a character until a key is pressed; the full
+  // page follows at once, the key waiting as the visible start of the next
+  // line, where Backspace and Ctrl-W edit it before Enter hands it over.
+  async TypedPageCutShort(page) {
+    const { waitForScreen, screenOf, textOf } = site();
+    await mainMenuShown(page);
+    await typeLine(page, '2');
+    await waitForScreen(page, (text) => text.startsWith(MastermindStart), 'the Mastermind page');
+    await typeLine(page, '2');
+    // Never ahead of its pace: at most one character for each 40 ms since the
+    // first was seen, and a few for the moments before it was.
+    await waitForScreen(page, (text) => !text.includes(MastermindStart), 'the page cleared');
+    const counts = [];
+    let first;
+    do {
+      const screen = await screenOf(page);
+      const count = screen.lines.join('').length;
+      if (count > 0 && first === undefined) first = screen.at;
+      if (first !== undefined) counts.push({ after: screen.at - first, count });
+      await new Promise((wake) => setTimeout(wake, 25));
+    } while (counts.length === 0 || counts[counts.length - 1].count < 25);
+    for (const { after, count } of counts) {
+      assert.ok(count <= (after + 200) / 40 + 1, `${count} characters ${after.toFixed(0)} ms after the first`);
+    }
+    const typed = textOf(await screenOf(page));
+    assert.ok(TutorialStart.startsWith(typed.replace(/\n+/g, '').slice(0, 20)), typed);
+
+    await page.keyboard.type('3');
+    const full = await waitForScreen(page, (text) => text.endsWith(`${TutorialMenu}\n3`),
+      'the whole tutorial, with the key under its menu');
+    const text = textOf(full);
+    assert.ok(text.startsWith(`${TutorialStart}\n\nThe computer will randomly generate`), text);
+    assert.ok(text.includes('For example, the computer has generated Y W B B, which is Yellow'), text);
+    const folder = process.env.PASTIMES_BROWSER_OUTPUT ||
+      path.join(site().projectFolder, 'build', 'web', 'browser-tests');
+    fs.mkdirSync(folder, { recursive: true });
+    await page.screenshot({ path: path.join(folder, 'typed-page-cut-short.png') });
+
+    await page.keyboard.press('Backspace');
+    await waitForScreen(page, (shown, screen) => shown.endsWith(TutorialMenu) && screen.cursor.x === 0,
+      'the key erased');
+    await page.keyboard.type('x 2');
+    await waitForScreen(page, (shown) => lastLine(shown) === 'x 2', 'a word typed');
+    await page.keyboard.press('Control+w');
+    await waitForScreen(page, (shown, screen) => lastLine(shown) === 'x' && screen.cursor.x === 2,
+      'the word erased');
+    await page.keyboard.press('Backspace');
+    await page.keyboard.press('Backspace');
+    await waitForScreen(page, (shown, screen) => shown.endsWith(TutorialMenu) && screen.cursor.x === 0,
+      'the line erased');
+    await typeLine(page, '2');
+    const back = await waitForScreen(page, (shown) => shown.startsWith(MastermindStart) &&
+        shown.endsWith('Choice:'), 'the Mastermind page again');
+    assert.equal(back.scrollback, 0);
+  },
+
+  // The cash is in the site's storage: a round starts from what is there, a
+  // hand-written file included, saves its new cash, and after a reload the
+  // next round starts from that.
+  async CashKeptOverReload(page) {
+    await mainMenuShown(page);
+    await page.evaluate((file) => localStorage.setItem('pastimes/Info.txt', file), saveFileFor(12345));
+    const first = await playRound(page);
+    assert.equal(first.before, 12345);
+    const saved = await page.evaluate(() => localStorage.getItem('pastimes/Info.txt'));
+    assert.match(saved, /^(\d ){21}$/);
+    const values = saved.trim().split(' ').map(Number);
+    assert.equal(DigitSlots.reduce((cash, slot) => 10 * cash + values[slot], 0), first.cash);
+
+    await page.reload();
+    await mainMenuShown(page);
+    const second = await playRound(page);
+    assert.equal(second.before, first.cash);
+  },
+
+  // The exit entry's countdown ends the program; the page says so, waits for
+  // Enter (any other key does nothing), and starts it afresh.
+  async CountdownThenAfresh(page) {
+    const { waitForScreen, screenOf, textOf } = site();
+    await mainMenuShown(page);
+    await typeLine(page, '6');
+    await waitForScreen(page, (text) => text.endsWith(
+      `Your choice: 6\nProgram closing in...\n3...\n2...\n1...\n\n${EndedNotice}`), 'the countdown and the end');
+    const ended = textOf(await screenOf(page));
+    await page.keyboard.type('1');
+    await new Promise((wake) => setTimeout(wake, 300));
+    assert.equal(textOf(await screenOf(page)), ended);
+    await page.keyboard.press('Enter');
+    await mainMenuShown(page);
+  },
+
+  // Ctrl-C ends the program at once, even in the middle of a typed page, which
+  // then types no more.
+  async CtrlCEndsAtOnce(page) {
+    const { waitForScreen, screenOf, textOf } = site();
+    await mainMenuShown(page);
+    await typeLine(page, '2');
+    await waitForScreen(page, (text) => text.startsWith(MastermindStart), 'the Mastermind page');
+    await typeLine(page, '2');
+    await waitForScreen(page, (text) => text.length >= 5, 'the tutorial typed');
+    await page.keyboard.press('Control+c');
+    await waitForScreen(page, (text) => text.endsWith(`^C\n\n${EndedNotice}`), 'the end at Ctrl-C');
+    const ended = textOf(await screenOf(page));
+    await new Promise((wake) => setTimeout(wake, 600));
+    assert.equal(textOf(await screenOf(page)), ended);
+    await page.keyboard.press('Enter');
+    await mainMenuShown(page);
+  },
+
+  // Ctrl-D on an empty line ends the input, and so the program.
+  async CtrlDEnds(page) {
+    const { waitForScreen } = site();
+    await mainMenuShown(page);
+    await page.keyboard.press('Control+d');
+    await waitForScreen(page, (text) => text === `${MainMenu}\n\n${EndedNotice}`, 'the end at Ctrl-D');
+    await page.keyboard.press('Enter');
+    await mainMenuShown(page);
+  },
+};
+
+async function main() {
+  const name = process.argv[2];
+  if (name === '--list') {
+    console.log(Object.keys(cases).join('\n'));
+    return;
+  }
+  if (!Object.hasOwn(cases, name)) throw new Error(`no case ${name}; --list names them`);
+  await site().withSite(cases[name], { timezoneId: 'Asia/Kathmandu' });
+  console.log(`${name}: passed`);
+}
+
+main().catch((error) => {
+  console.error(error.stack || error);
+  process.exitCode = 1;
+});
