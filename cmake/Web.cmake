@@ -15,7 +15,7 @@ add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 # The page's files from npm (npm ci in web/): the terminal, and the browser
 # tests' driver.
 set(pastimes_web_modules ${PROJECT_SOURCE_DIR}/web/node_modules)
-if(NOT EXISTS ${pastimes_web_modules}/@xterm/xterm/lib/xterm.js)
+if(NOT EXISTS ${pastimes_web_modules}/@xterm/xterm/lib/xterm.mjs)
   message(FATAL_ERROR "web/node_modules has no @xterm/xterm: run `npm ci --ignore-scripts` in web/ first")
 endif()
 
@@ -60,20 +60,23 @@ function(pastimes_web_site)
   set(xterm ${pastimes_web_modules}/@xterm/xterm)
   set(page_files
     ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css ${xterm}/lib/xterm.js ${xterm}/css/xterm.css)
+    ${PROJECT_SOURCE_DIR}/web/page.css ${xterm}/css/xterm.css)
   set(program_files $<TARGET_FILE:pastimes> $<TARGET_FILE_DIR:pastimes>/pastimes.wasm)
   set(site_files)
-  foreach(file IN ITEMS ${page_files} pastimes.js pastimes.wasm)
+  foreach(file IN ITEMS ${page_files} pastimes.js pastimes.wasm xterm.js)
     get_filename_component(name ${file} NAME)
     list(APPEND site_files ${site}/${name})
   endforeach()
-  # The site is exactly these files: whatever else was there goes.
+  # The site is exactly these files: whatever else was there goes. The terminal
+  # is its ES module, a quarter smaller than its script for the page's global
+  # scope, named .js as every host serves that as JavaScript, which a module must be.
   add_custom_command(
     OUTPUT ${site_files}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
     COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${program_files} ${site}
-    DEPENDS ${page_files} pastimes
+    COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${site}/xterm.js
+    DEPENDS ${page_files} ${xterm}/lib/xterm.mjs pastimes
     COMMENT "Assembling the site in ${site}"
     VERBATIM)
   add_custom_target(pastimes_site ALL DEPENDS ${site_files})

@@ -2,10 +2,11 @@
 // console, the keys typed at it queued until the program takes them, and a
 // fresh run of the program whenever Enter is pressed after one has ended. The
 // program (pastimes.js, pastimes.wasm) reaches the page through the calls of
-// src/platform/page-web.js, each run through a page object of its own.
-'use strict';
+// src/platform/page-web.js, each run through a page object of its own. A
+// module: it runs once the page is parsed, after pastimes.js.
+import { Terminal } from './xterm.js';
 
-(function () {
+{
   const EndedNotice = '\nThe program has ended. Press Enter to start it again.\n';
 
   const terminal = new Terminal({
@@ -118,4 +119,4 @@
   });
 
   start();
-})();
+}

@@ -105,10 +105,13 @@ async function waitForScreen(page, check, what, timeoutMs = 15000) {
   }
 }
 
-// Runs use(page, site) on the site in a fresh Chromium, then checks that the
-// page made no request outside the site and met no error.
-async function withSite(use, { timezoneId } = {}) {
-  const site = await serve(siteFolder());
+// Runs use(page, site) on the site in a fresh Chromium (site: its origin, and
+// the browser's profile folder, which names its processes), then checks that
+// the page made no request outside the site and met no error. initScript, if
+// given, runs in the page before its own scripts, on every load. The site is
+// the given folder, opened at the given path.
+async function withSite(use, { timezoneId, initScript, folder = siteFolder(), at = '/' } = {}) {
+  const site = await serve(folder);
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastimes-chromium-'));
   let context;
   try {
@@ -126,6 +129,7 @@ async function withSite(use, { timezoneId } = {}) {
       outside.push(route.request().url());
       return route.abort();
     });
+    if (initScript) await context.addInitScript(initScript);
     const page = context.pages()[0] || (await context.newPage());
     page.on('pageerror', (error) => errors.push(`page error: ${error.stack || error}`));
     page.on('console', (message) => {
@@ -137,8 +141,8 @@ async function withSite(use, { timezoneId } = {}) {
     page.on('response', (response) => {
       if (response.status() >= 400) errors.push(`${response.status()}: ${response.url()}`);
     });
-    await page.goto(`${site.origin}/`);
-    await use(page, site);
+    await page.goto(`${site.origin}${at}`);
+    await use(page, { origin: site.origin, profile });
     if (outside.length > 0) throw new Error(`requests outside the site: ${outside.join(', ')}`);
     if (errors.length > 0) throw new Error(errors.join('\n'));
   } finally {
@@ -148,4 +152,4 @@ async function withSite(use, { timezoneId } = {}) {
   }
 }
 
-module.exports = { withSite, screenOf, textOf, waitForScreen, projectFolder };
+module.exports = { withSite, screenOf, textOf, waitForScreen, siteFolder, projectFolder };

@@ -11,6 +11,7 @@
 
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
+const os = require('node:os');
 const path = require('node:path');
 
 const Rule38 = '='.repeat(38);
@@ -37,8 +38,14 @@ const EndedNotice = 'The program has ended. Press Enter to start it again.';
 // Where the save file's digits sit among its 21 values, ten-thousands first.
 const DigitSlots = [11, 4, 15, 18, 7];
 
+// Loaded once a case runs, so that the cases can be listed without playwright-core.
 function site() {
   return require('./site.js');
+}
+
+// Plays the site, in a time zone of its own (the clock's case tells it).
+function play(use, options = {}) {
+  return site().withSite(use, { timezoneId: 'Asia/Kathmandu', ...options });
 }
 
 async function typeLine(page, text) {
@@ -86,7 +93,7 @@ async function playRound(page) {
 const cases = {
   // The menu, at the top of an empty screen, in a terminal of 80 columns or
   // more in a monospace font, which has the keyboard's focus.
-  async MainMenuOnLoad(page) {
+  MainMenuOnLoad: () => play(async (page) => {
     const screen = await mainMenuShown(page);
     assert.ok(screen.cols >= 80, `${screen.cols} columns`);
     assert.equal(screen.scrollback, 0);
@@ -97,10 +104,10 @@ const cases = {
     }));
     assert.ok(focus.focused, 'the terminal has no focus');
     assert.match(focus.font, /monospace/);
-  },
+  }),
 
   // Choice 1: the clock, in the browser's own time zone.
-  async ClockChoice(page) {
+  ClockChoice: () => play(async (page) => {
     const { waitForScreen } = site();
     await mainMenuShown(page);
     await typeLine(page, '1');
@@ -120,12 +127,12 @@ const cases = {
     });
     assert.equal(expected.offset, -345); // Kathmandu's, 5 h 45 min ahead of UTC
     assert.ok(expected.clocks.includes(shown), `${shown} is none of ${expected.clocks.join(', ')}`);
-  },
+  }),
 
   // The tutorial is typed at 40 ms a character until a key is pressed; the full
   // page follows at once, the key waiting as the visible start of the next
   // line, where Backspace and Ctrl-W edit it before Enter hands it over.
-  async TypedPageCutShort(page) {
+  TypedPageCutShort: () => play(async (page) => {
     const { waitForScreen, screenOf, textOf } = site();
     await mainMenuShown(page);
     await typeLine(page, '2');
@@ -176,12 +183,12 @@ const cases = {
     const back = await waitForScreen(page, (shown) => shown.startsWith(MastermindStart) &&
         shown.endsWith('Choice:'), 'the Mastermind page again');
     assert.equal(back.scrollback, 0);
-  },
+  }),
 
   // The cash is in the site's storage: a round starts from what is there, a
   // hand-written file included, saves its new cash, and after a reload the
   // next round starts from that.
-  async CashKeptOverReload(page) {
+  CashKeptOverReload: () => play(async (page) => {
     await mainMenuShown(page);
     await page.evaluate((file) => localStorage.setItem('pastimes/Info.txt', file), saveFileFor(12345));
     const first = await playRound(page);
@@ -195,11 +202,11 @@ const cases = {
     await mainMenuShown(page);
     const second = await playRound(page);
     assert.equal(second.before, first.cash);
-  },
+  }),
 
   // The exit entry's countdown ends the program; the page says so, waits for
   // Enter (any other key does nothing), and starts it afresh.
-  async CountdownThenAfresh(page) {
+  CountdownThenAfresh: () => play(async (page) => {
     const { waitForScreen, screenOf, textOf } = site();
     await mainMenuShown(page);
     await typeLine(page, '6');
@@ -211,11 +218,11 @@ const cases = {
     assert.equal(textOf(await screenOf(page)), ended);
     await page.keyboard.press('Enter');
     await mainMenuShown(page);
-  },
+  }),
 
   // Ctrl-C ends the program at once, even in the middle of a typed page, which
   // then types no more.
-  async CtrlCEndsAtOnce(page) {
+  CtrlCEndsAtOnce: () => play(async (page) => {
     const { waitForScreen, screenOf, textOf } = site();
     await mainMenuShown(page);
     await typeLine(page, '2');
@@ -229,16 +236,28 @@ const cases = {
     assert.equal(textOf(await screenOf(page)), ended);
     await page.keyboard.press('Enter');
     await mainMenuShown(page);
-  },
+  }),
 
   // Ctrl-D on an empty line ends the input, and so the program.
-  async CtrlDEnds(page) {
+  CtrlDEnds: () => play(async (page) => {
     const { waitForScreen } = site();
     await mainMenuShown(page);
     await page.keyboard.press('Control+d');
     await waitForScreen(page, (text) => text === `${MainMenu}\n\n${EndedNotice}`, 'the end at Ctrl-D');
     await page.keyboard.press('Enter');
     await mainMenuShown(page);
+  }),
+
+  // The site in a folder of some other site, opened at its path there: its
+  // addresses are its own, relative to it.
+  async PlaysFromAnyPath() {
+    const host = fs.mkdtempSync(path.join(os.tmpdir(), 'pastimes-host-'));
+    try {
+      fs.cpSync(site().siteFolder(), path.join(host, 'games', 'pastimes'), { recursive: true });
+      await play(mainMenuShown, { folder: host, at: '/games/pastimes/' });
+    } finally {
+      fs.rmSync(host, { recursive: true, force: true });
+    }
   },
 };
 
@@ -249,7 +268,7 @@ async function main() {
     return;
   }
   if (!Object.hasOwn(cases, name)) throw new Error(`no case ${name}; --list names them`);
-  await site().withSite(cases[name], { timezoneId: 'Asia/Kathmandu' });
+  await cases[name]();
   console.log(`${name}: passed`);
 }
 
