@@ -106,13 +106,17 @@ const cases = {
     assert.match(focus.font, /monospace/);
   }),
 
-  // Choice 1: the clock, in the browser's own time zone.
+  // Choice 1: the clock, in the browser's own time zone, on a page cleared of
+  // all that was before, the lines scrolled out of sight included.
   ClockChoice: () => play(async (page) => {
     const { waitForScreen } = site();
     await mainMenuShown(page);
+    for (let line = 0; line < 40; ++line) await page.keyboard.press('Enter');
+    await waitForScreen(page, (text, screen) => screen.scrollback > 0, 'empty lines scrolled up');
     await typeLine(page, '1');
     const screen = await waitForScreen(page, (text) => text.startsWith('The time now is:\n') &&
         text.endsWith('Your choice:'), 'the clock');
+    assert.equal(screen.scrollback, 0);
     const shown = screen.lines[1];
     const expected = await page.evaluate(() => {
       const two = (n) => String(n).padStart(2, '0');

@@ -78,11 +78,14 @@ TEST_F(PageConsole, KeyPendingLeavesKey) {
   EXPECT_FALSE(platform::keyPending());
 }
 
-// A read waits for keys typed later, one by one, and edits them as they come.
+// A read waits for keys typed later, one by one or many at once, and edits
+// them as they come.
 TEST_F(PageConsole, ReadWaitsForKeys) {
   test_page::typeLater("ab\177c\r", 2);
   EXPECT_EQ(readLine().first, "ac\n");
-  EXPECT_EQ(test_page::shown(), "ab\b \bc\n");
+  test_page::pasteLater("12\177\r", 2);
+  EXPECT_EQ(readLine().first, "1\n");
+  EXPECT_EQ(test_page::shown(), "ab\b \bc\n12\b \b\n");
 }
 
 // A sleep never ends before its deadline on the page's clock.

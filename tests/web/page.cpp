@@ -16,6 +16,11 @@ EM_JS(void, typeBytesLater, (const char* keys, std::size_t count, int everyMs), 
   Module["pastimesPage"].typeLater(HEAPU8.slice(keys, keys + count), everyMs);
 });
 
+EM_JS(void, pasteBytesLater, (const char* keys, std::size_t count, int afterMs), {
+  const bytes = HEAPU8.slice(keys, keys + count);
+  setTimeout(() => Module["pastimesPage"].type(bytes), afterMs);
+});
+
 EM_JS(int, shownCount, (), { return Module["pastimesPage"].shown.length; });
 
 EM_JS(void, copyShown, (char* buffer), { HEAPU8.set(Module["pastimesPage"].shown, buffer); });
@@ -31,6 +36,10 @@ void type(std::string_view keys) { typeBytes(keys.data(), keys.size()); }
 
 void typeLater(std::string_view keys, int everyMs) {
   typeBytesLater(keys.data(), keys.size(), everyMs);
+}
+
+void pasteLater(std::string_view keys, int afterMs) {
+  pasteBytesLater(keys.data(), keys.size(), afterMs);
 }
 
 std::string shown() {

@@ -16,6 +16,9 @@ void type(std::string_view keys);
 // Types the keys one by one, everyMs apart, starting everyMs from now.
 void typeLater(std::string_view keys, int everyMs);
 
+// Types the keys all at once (as a paste) afterMs from now.
+void pasteLater(std::string_view keys, int afterMs);
+
 // Everything the program has shown on the terminal, standard error included.
 std::string shown();
 
