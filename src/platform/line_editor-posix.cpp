@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <optional>
 
@@ -60,9 +59,7 @@ InputRead readEditedLine(int terminal, const termios& ownModes, char* buffer,
     const LineEditor::Step step = editor.take(byte);
     show(editor.takeEcho());
     if (step == LineEditor::Step::Editing) continue;
-    const std::string& line = editor.line();
-    std::copy(line.begin(), line.end(), buffer);
-    return {.count = step == LineEditor::Step::InputEnded ? 0 : line.size(), .endsLine = true};
+    return {.count = editor.handOver(step, buffer), .endsLine = true};
   }
 }
 

@@ -1,5 +1,7 @@
 #include "platform/line_editor.h"
 
+#include <algorithm>
+
 namespace pastimes::platform {
 namespace {
 
@@ -101,6 +103,11 @@ std::string LineEditor::shown(char byte) const {
 
 void LineEditor::show(std::string_view text) {
   if (settings_.echo) echo_ += text;
+}
+
+std::size_t LineEditor::handOver(Step ended, char* buffer) const {
+  std::copy(line_.begin(), line_.end(), buffer);
+  return ended == Step::InputEnded ? 0 : line_.size();
 }
 
 std::string LineEditor::shownLine() const {

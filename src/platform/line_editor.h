@@ -51,6 +51,11 @@ class LineEditor {
   // The whole line as the echo shows it, to show it again after a stop.
   std::string shownLine() const;
 
+  // Once a step has ended the line: copies it to buffer, which has room for
+  // longestLine bytes and the line end, and says how many bytes a read hands
+  // over: none once input has ended.
+  std::size_t handOver(Step ended, char* buffer) const;
+
  private:
   enum class Escape { None, Started, ControlSequence, SingleShift };
 

@@ -3,8 +3,7 @@
 // takes them. Lines are edited here, as at a POSIX terminal the program holds,
 // so a key typed during a typed page waits in the queue as the visible,
 // erasable start of the next line.
-#include <algorithm>
-#include <string>
+#include <string_view>
 
 #include "platform/line_editor.h"
 #include "platform/terminal.h"
@@ -35,9 +34,7 @@ InputRead readInput(char* buffer, std::size_t capacity) {
     const LineEditor::Step step = editor.take(byte);
     show(editor.takeEcho());
     if (step == LineEditor::Step::Editing) continue;
-    const std::string& line = editor.line();
-    std::copy(line.begin(), line.end(), buffer);
-    return {.count = step == LineEditor::Step::InputEnded ? 0 : line.size(), .endsLine = true};
+    return {.count = editor.handOver(step, buffer), .endsLine = true};
   }
 }
 
