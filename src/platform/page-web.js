@@ -77,11 +77,12 @@ mergeInto(LibraryManager.library, {
     return performance.now();
   },
 
-  // Timers may fire early by a fraction of a millisecond, or late by any
-  // amount (a tab in the background): the clock decides, and a late wake-up
-  // is the schedule's to absorb. A timer never waits less than the whole
-  // milliseconds asked, so those are rounded up, and a wake-up a fraction early
-  // costs a second timer, which the page would hold back for 4 ms.
+  // The clock decides, not the timer: a timer may fire a fraction of a
+  // millisecond early by the clock, or late by any amount (a tab in the
+  // background), and a late wake-up is the schedule's to absorb. The delay is
+  // rounded up to whole milliseconds, which is what a timer counts in, so that
+  // one timer is nearly always enough: a second, for a fraction left over,
+  // would be held back 4 ms, as a browser holds back timers set in timers.
   pastimes_sleep_until: function (deadline) {
     var page = Module['pastimesPage'];
     return Asyncify.handleSleep(function (wakeUp) {
