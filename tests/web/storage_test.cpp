@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "support/site_storage.h"
+#include "support/system.h"
 
 namespace pastimes {
 namespace {
@@ -17,10 +18,9 @@ platform::Replacement refused(std::string_view why) {
 }
 
 // The words of the stand-in storage (tests/support/page-node.js), as Chromium
-// words the same refusals.
-constexpr std::string_view OverQuota =
-    "Failed to execute 'setItem' on 'Storage': Setting the value of 'pastimes/Info.txt' "
-    "exceeded the quota.";
+// words the same refusals: a full storage's are the system's words for a
+// refused save.
+const std::string OverQuota = test_system::refusedSaveWords();
 constexpr std::string_view AccessDenied =
     "Failed to read the 'localStorage' property from 'Window': Access is denied for this "
     "document.";
