@@ -51,9 +51,10 @@ std::size_t upToNextEnd(std::size_t count, const std::vector<std::size_t>& ends)
 }  // namespace
 
 void reset(std::int64_t epochSeconds) {
+  // The run before ends first: a notice it still owed is its own, not the next one's.
+  run.reset();
   state = FakeState{};
   state.epochSeconds = epochSeconds;
-  run.reset();
   run.emplace();
 }
 
