@@ -90,11 +90,16 @@ void takePeeked() {
 // what comes next belongs to another line, so a number ends here.
 bool atHandedOverLineEnd() { return input.next == input.bytes.size() && input.endsLine; }
 
+// Every writer's answer to output that could not be written.
+void throwIfLost(platform::Written written) {
+  if (!written) {
+    throw OutputLost{.problem = std::move(written.problem), .readerGone = written.readerGone};
+  }
+}
+
 }  // namespace
 
-void write(std::string_view text) {
-  if (!platform::writeOutput(text)) throw OutputLost{};
-}
+void write(std::string_view text) { throwIfLost(platform::writeOutput(text)); }
 
 void write(std::initializer_list<std::string_view> pieces) {
   std::string text;
@@ -102,9 +107,7 @@ void write(std::initializer_list<std::string_view> pieces) {
   write(text);
 }
 
-void clearScreen() {
-  if (!platform::clearScreen()) throw OutputLost{};
-}
+void clearScreen() { throwIfLost(platform::clearScreen()); }
 
 void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
 
@@ -177,6 +180,13 @@ char readAnswerLetter() {
 void reportOnce(std::string_view line) {
   if (std::exchange(noticeGiven, true)) return;
   static_cast<void>(platform::writeErrors(std::string(line) + "\n"));
+}
+
+int reportLostOutput(const OutputLost& lost) {
+  if (lost.readerGone) return 0;
+  static_cast<void>(
+      platform::writeErrors("pastimes: cannot write to standard output: " + lost.problem + "\n"));
+  return 1;
 }
 
 void resetConsole() {

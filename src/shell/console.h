@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pastimes {
@@ -12,8 +13,13 @@ namespace pastimes {
 // Thrown by every reader when standard input has ended; the program then stops.
 struct InputEnded {};
 
-// Thrown by every writer once standard output can no longer be written.
-struct OutputLost {};
+// Thrown by every writer once standard output can no longer be written: why,
+// as the system words it, and whether nobody reads the output any more (a
+// pipe whose reader has gone).
+struct OutputLost {
+  std::string problem;
+  bool readerGone = false;
+};
 
 // Writes the text and makes it visible at once (there is no output buffering).
 void write(std::string_view text);
@@ -29,6 +35,12 @@ void clearScreen();
 // for in a run, and never again: the program's one notice of a problem that its
 // pages on standard output do not show.
 void reportOnce(std::string_view line);
+
+// Says why the output was lost, in one line on standard error, and gives the
+// program's exit status for it, 1; where nobody reads the output any more, as
+// after `pastimes | head -1`, the program ends quietly, with status 0, as
+// programs do then.
+int reportLostOutput(const OutputLost& lost);
 
 // Sleeps for the given milliseconds.
 void pauseMs(int milliseconds);

@@ -1,9 +1,13 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/session.h"
 #include "support/pages.h"
@@ -116,18 +120,57 @@ TEST(Piped, EndOfInputMidLine) {
   EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f" + MainMenuPage + "\n"));
 }
 
-// Output that cannot be written ends quietly: with output nobody reads any more
-// the program ends, neither killed by the broken pipe nor looping, with status 0.
-TEST(Piped, UnwritableOutputEndsQuietly) {
-  PipeSession program;
-  program.closeOutput();
+struct UnwritableCase {
+  const char* name;
+  Session::BeforeStart output;  // what standard output is made, in the child
+  std::vector<std::string> arguments;
+  int status;
+  std::string_view told;  // on standard error
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+// Standard output that cannot be written.
+class Unwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Where nothing can be shown, the program ends at once, neither killed by the
+// broken pipe nor looping, and says why, with status 1; output that nobody reads
+// any more (pastimes | head -1) ends it quietly, with status 0.
+TEST_P(Unwritable, EndsAtOnceSayingWhy) {
+  const UnwritableCase& c = GetParam();
+  Session program(Session::Console::Pipes, {}, c.arguments, c.output);
+  if (!c.output) program.closeOutput();
   program.send("1\n1\n1\n");
   const ExitInfo end = program.waitExit(3s);
   ASSERT_FALSE(end.timedOut);
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.signal, 0);
-  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.status, c.status);
+  EXPECT_EQ(program.errors(), c.told);
 }
+
+void outputToTheFullDevice() {
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0 || ::dup2(full, STDOUT_FILENO) != STDOUT_FILENO) ::_exit(124);
+}
+
+void outputClosed() { ::close(STDOUT_FILENO); }
+
+constexpr std::string_view DiskFull =
+    "pastimes: cannot write to standard output: No space left on device\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, Unwritable,
+    ::testing::Values(
+        UnwritableCase{"ReaderGone", {}, {}, 0, ""},
+        UnwritableCase{"FullDisk", outputToTheFullDevice, {}, 1, DiskFull},
+        UnwritableCase{"FullDiskVersion", outputToTheFullDevice, {"--version"}, 1, DiskFull},
+        UnwritableCase{"Closed",
+                       outputClosed,
+                       {},
+                       1,
+                       "pastimes: cannot write to standard output: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pastimes::e2e
