@@ -4,12 +4,14 @@
 
 #include "platform/posix.h"
 #include "platform/time.h"
+#include "platform/time_zone-posix.h"
 
 namespace pastimes::platform {
 
 std::int64_t calendarSeconds() { return static_cast<std::int64_t>(std::time(nullptr)); }
 
 std::optional<std::tm> localCalendarTime(std::int64_t seconds) {
+  posix::screenTimeZone();
   if (seconds < std::numeric_limits<std::time_t>::min() ||
       seconds > std::numeric_limits<std::time_t>::max()) {
     return std::nullopt;
