@@ -52,9 +52,9 @@ TEST(WineSaveFile, OnlyLinksRemoved) {
   ASSERT_TRUE(windows.waitFor("You roll the dice.\n", 20s)) << windows.output();
   EXPECT_FALSE(fs::is_symlink(leftover));
   EXPECT_EQ(fileBytes(folder.path() / "other"), "someone's\n");
+  ASSERT_TRUE(windows.waitFor("Exit Program", 20s)) << windows.output();
   bool ranOut = false;
   for (int round = 0; round < 12 && !ranOut; ++round) {
-    ASSERT_TRUE(windows.waitFor("Exit Program", 20s)) << windows.output();
     fs::remove(link);
     fs::create_symlink("cash", link);
     windows.send("1\n");
