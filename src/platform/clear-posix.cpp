@@ -39,8 +39,8 @@ std::string withoutPadding(std::string_view capability) {
 
 // setupterm does not check its own allocations: where one fails it reads
 // through a null pointer. So it is given room first, through the program's own
-// allocator, which ends the program cleanly where memory has run out. Twice
-// the largest compiled description, with what reading it takes.
+// allocator, which ends the program cleanly where memory has run out: more
+// than reading a description takes (some 20 KiB for xterm's).
 void makeRoomForTheDescription() {
   constexpr std::size_t Room = std::size_t{32} * 1024;
   const auto room = std::make_unique<char[]>(Room);

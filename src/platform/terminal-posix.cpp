@@ -77,8 +77,7 @@ void releaseTerminal() {
   held = HeldTerminal{};
 }
 
-// A write of the output that failed, for this reason: a pipe that nobody reads any more gives
-// EPIPE.
+// A write of the output that failed, for this reason: EPIPE where nobody reads it any more.
 Written writeFailed(int error) {
   return {.problem = std::generic_category().message(error), .readerGone = error == EPIPE};
 }

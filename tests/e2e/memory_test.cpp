@@ -54,7 +54,7 @@ bool startsWithin(std::size_t kib) {
 // The least limit under which the program starts, to the KiB.
 std::size_t leastLimitToStart() {
   std::size_t fails = 1024;
-  std::size_t starts = 256 * 1024;
+  std::size_t starts = std::size_t{256} * 1024;
   while (starts - fails > 1) {
     const std::size_t middle = fails + (starts - fails) / 2;
     (startsWithin(middle) ? starts : fails) = middle;
