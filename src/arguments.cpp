@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/terminal.h"
+#include "shell/console.h"
 
 namespace pastimes {
 namespace {
@@ -71,9 +72,12 @@ std::optional<Reply> replyToArguments(int argc, const char* const argv[]) {
 }
 
 int deliver(const Reply& reply) {
-  // Nothing more can be said if this fails; the status is what is left.
-  static_cast<void>(reply.stream == Stream::Output ? platform::writeOutput(reply.text)
-                                                   : platform::writeErrors(reply.text));
+  if (reply.stream == Stream::Output) {
+    write(reply.text);
+  } else {
+    // Nothing more can be said if this fails; the status is what is left.
+    static_cast<void>(platform::writeErrors(reply.text));
+  }
   return reply.exitStatus;
 }
 

@@ -29,7 +29,8 @@ std::optional<Reply> replyToArguments(std::span<const std::string_view> argument
 // The same for the command line as main() has it.
 std::optional<Reply> replyToArguments(int argc, const char* const argv[]);
 
-// Prints the reply and gives the program's exit status.
+// Prints the reply and gives the program's exit status; throws OutputLost where
+// standard output cannot be written.
 int deliver(const Reply& reply);
 
 }  // namespace pastimes

@@ -6,6 +6,8 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -37,9 +39,21 @@ std::string withoutPadding(std::string_view capability) {
   return text;
 }
 
+// setupterm does not check its own allocations: where one fails it reads
+// through a null pointer. So it is given room first, through the program's own
+// allocator, which ends the program cleanly where memory has run out: more
+// than reading a description takes (some 20 KiB for xterm's).
+void makeRoomForTheDescription() {
+  constexpr std::size_t Room = std::size_t{32} * 1024;
+  const auto room = std::make_unique<char[]>(Room);
+  // Read once, so that the allocation cannot be left out as unused.
+  static_cast<void>(*static_cast<volatile char*>(room.get()));
+}
+
 }  // namespace
 
 std::string terminalClear() {
+  makeRoomForTheDescription();
   int found = 0;
   // 0 is success; found is 1 for a terminal the database describes.
   if (::setupterm(nullptr, STDOUT_FILENO, &found) != 0 || found != 1) {

@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <csignal>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,12 +41,21 @@ std::pair<std::string, std::string> splitName(const std::string& name) {
   return {slash == 0 ? "/" : name.substr(0, slash), name.substr(slash + 1)};
 }
 
-// A process that is gone can no longer be writing its temporary file; ours is
-// not writing one either while it looks. A process that exists but is not ours
-// to signal is alive all the same.
-bool cannotBeWriting(std::uint32_t owner) {
-  const auto process = static_cast<pid_t>(owner);
-  return process == ::getpid() || (::kill(process, 0) != 0 && errno == ESRCH);
+// Every save holds a lock on its temporary file from just after making it until
+// it is in place: the system drops the lock however the writer ends, and fcntl
+// locks hold over NFS too, between machines and containers that cannot see each
+// other's processes. So a temporary file that can be locked has no writer left.
+void removeIfAbandoned(int directory, const char* entry) {
+  // Only a plain file can be a save's; a link is never followed.
+  const posix::FileDescriptor file(
+      ::openat(directory, entry, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (!file.valid() || ::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return;
+  flock shared{};
+  shared.l_type = F_RDLCK;
+  shared.l_whence = SEEK_SET;
+  // Held while the name goes, so that a writer that made it just now cannot take it meanwhile.
+  if (::fcntl(file.get(), F_SETLK, &shared) == 0) ::unlinkat(directory, entry, 0);
 }
 
 // Removes what saves cut short by a killed program left beside the file.
@@ -56,9 +64,41 @@ void removeLeftovers(const std::string& name) {
   const std::unique_ptr<DIR, int (*)(DIR*)> entries(::opendir(directory.c_str()), ::closedir);
   if (!entries) return;
   while (const dirent* entry = ::readdir(entries.get())) {
-    const std::uint32_t owner = leftoverOwner(entry->d_name, file);
-    if (owner > 0 && cannotBeWriting(owner)) ::unlinkat(::dirfd(entries.get()), entry->d_name, 0);
+    const bool mayBeFile = entry->d_type == DT_REG || entry->d_type == DT_UNKNOWN;
+    if (mayBeFile && leftoverOwner(entry->d_name, file) > 0) {
+      removeIfAbandoned(::dirfd(entries.get()), entry->d_name);
+    }
   }
+}
+
+// Takes the lock a save holds on its temporary file, and makes sure the name is
+// still that file: a sweep may have taken it between its making and its lock,
+// to remove it. Where the file system keeps no locks at all, a sweep there
+// cannot take one either, and removes nothing.
+bool holdAsWriter(int file, const std::string& name) {
+  flock exclusive{};
+  exclusive.l_type = F_WRLCK;
+  exclusive.l_whence = SEEK_SET;
+  if (::fcntl(file, F_SETLK, &exclusive) != 0 && (errno == EAGAIN || errno == EACCES)) {
+    return false;
+  }
+  struct stat made {};
+  struct stat named {};
+  return ::fstat(file, &made) == 0 && ::lstat(name.c_str(), &named) == 0 &&
+         made.st_dev == named.st_dev && made.st_ino == named.st_ino;
+}
+
+// A replacement keeps the permission bits of the file it replaces; in place of
+// anything else (nothing, a link) the new file keeps the usual ones.
+bool keepPermissionsOf(const std::string& name, int file) {
+  constexpr mode_t Permissions = S_IRWXU | S_IRWXG | S_IRWXO;
+  struct stat old {};
+  struct stat made {};
+  if (::lstat(name.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) return true;
+  if (::fstat(file, &made) == 0 && (made.st_mode & Permissions) == (old.st_mode & Permissions)) {
+    return true;
+  }
+  return ::fchmod(file, old.st_mode & Permissions) == 0;
 }
 
 }  // namespace
@@ -99,11 +139,14 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
     file = posix::FileDescriptor(
         ::open(temporaryName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
     if (!file.valid() && errno != EEXIST) return failed(errno);
+    if (file.valid() && !holdAsWriter(file.get(), temporaryName)) file = posix::FileDescriptor();
   }
   if (!file.valid()) return failed(EEXIST);
   TemporaryName temporary(std::move(temporaryName));
-  // No signal is acted on part-way through: a save runs to its end first.
-  if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+  // No signal is acted on part-way through: a save runs to its end first. The
+  // file stays open, and so locked, until it is in place.
+  if (!keepPermissionsOf(name, file.get()) || !posix::writeAll(file.get(), content) ||
+      ::fsync(file.get()) != 0) {
     return failed(errno);
   }
   if (::rename(temporary.name().c_str(), name.c_str()) != 0) return failed(errno);

@@ -1,9 +1,12 @@
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/temporary_names.h"
@@ -29,18 +32,6 @@ std::pair<std::string, std::string> splitName(const std::string& name) {
   const auto separator = name.find_last_of("/\\");
   if (separator == std::string::npos) return {"", name};
   return {name.substr(0, separator + 1), name.substr(separator + 1)};
-}
-
-// A process that is gone can no longer be writing its temporary file; ours is
-// not writing one either while it looks. The system refuses to open an id that
-// no process has; one it will not let us open is alive all the same.
-bool cannotBeWriting(std::uint32_t owner) {
-  if (owner == ::GetCurrentProcessId()) return true;
-  const win32::Handle process(::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner));
-  if (!process.valid()) return ::GetLastError() == ERROR_INVALID_PARAMETER;
-  // Ended, but held open by someone: it writes nothing either.
-  DWORD status = 0;
-  return ::GetExitCodeProcess(process.get(), &status) != 0 && status != STILL_ACTIVE;
 }
 
 // Owns a directory listing for as long as it is read.
@@ -79,15 +70,57 @@ std::optional<std::string> narrowName(const wchar_t* wide) {
   return name;
 }
 
-// Removes what saves cut short by a killed program left beside the file.
+// A new file of ours beside the name, under a temporary name that no other
+// program could guess, open for writing and for its move and shared with no
+// one: no other program can open, move or remove it while it is open. Invalid
+// where none could be made, with the system's reason; made gets its name.
+win32::Handle createOwnFile(const std::string& name, DWORD flags, std::string& made) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    made = temporaryNameFor(name, ::GetCurrentProcessId());
+    win32::Handle file(::CreateFileW(win32::wideName(made).c_str(), GENERIC_WRITE | DELETE, 0,
+                                     nullptr, CREATE_NEW, flags, nullptr));
+    const DWORD error = ::GetLastError();
+    if (file.valid() || (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS)) return file;
+  }
+  ::SetLastError(ERROR_FILE_EXISTS);
+  return {};
+}
+
+// Puts the open file in the name's place in one step. Whatever held the name is
+// replaced as a name: a link is never followed, and a file that another program
+// holds open is not replaced at all. The name is made whole, as the move takes
+// a path from the working folder and Windows and Wine read a bare name differently.
+bool moveOver(HANDLE file, const std::string& name) {
+  const std::wstring given = win32::wideName(name);
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFullPathNameW(given.c_str(), static_cast<DWORD>(path.size()), path.data(), nullptr);
+    if (length == 0) return false;
+    const bool fits = length < path.size();
+    path.resize(length);
+    if (fits) break;
+  }
+  const auto pathBytes = static_cast<DWORD>(path.size() * sizeof(wchar_t));
+  // The path follows the fixed part; the one character the fixed part holds ends it.
+  std::vector<std::byte> request(sizeof(FILE_RENAME_INFO) + pathBytes);
+  auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(request.data());
+  rename->ReplaceIfExists = TRUE;
+  rename->RootDirectory = nullptr;
+  rename->FileNameLength = pathBytes;
+  std::memcpy(rename->FileName, path.data(), pathBytes);
+  return ::SetFileInformationByHandle(file, FileRenameInfo, rename,
+                                      static_cast<DWORD>(request.size())) != 0;
+}
+
+// Removes what saves cut short by a killed program left beside the file. A save
+// holds its temporary file open, shared with no one, until it is in place, so
+// only a leftover that no writer holds any more can be removed.
 void removeLeftovers(const std::string& name) {
   const auto [directory, file] = splitName(name);
   for (Listing listing(win32::wideName(directory + "*")); listing.entry(); listing.next()) {
     const auto entry = narrowName(listing.entry()->cFileName);
-    if (!entry) continue;
-    const std::uint32_t owner = leftoverOwner(*entry, file);
-    if (owner > 0 && cannotBeWriting(owner))
-      ::DeleteFileW(win32::wideName(directory + *entry).c_str());
+    if (entry && leftoverOwner(*entry, file) > 0) removeFile(directory + *entry);
   }
 }
 
@@ -123,34 +156,30 @@ FileRead readFile(const std::string& name, std::size_t maxBytes) {
 Replacement replaceFile(const std::string& name, std::string_view content) {
   removeLeftovers(name);
   // Beside the file, so the move stays within one volume; created anew, so
-  // nothing already there (a file, a link) is ever written through.
-  win32::Handle file;
+  // nothing already there (a file, a link) is ever written through; held until
+  // it is in place, so that no other program's sweep can take it meanwhile.
   std::string temporaryName;
-  for (int attempt = 0; attempt < 100 && !file.valid(); ++attempt) {
-    temporaryName = temporaryNameFor(name, ::GetCurrentProcessId());
-    file = win32::Handle(::CreateFileW(win32::wideName(temporaryName).c_str(), GENERIC_WRITE, 0,
-                                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
-    const DWORD error = ::GetLastError();
-    if (!file.valid() && error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
-      return failed(error);
-    }
-  }
-  if (!file.valid()) return failed(ERROR_FILE_EXISTS);
+  win32::Handle made = createOwnFile(name, FILE_ATTRIBUTE_NORMAL, temporaryName);
+  if (!made.valid()) return failed(::GetLastError());
+  // The handle is closed before the name is removed: it shares the file with no
+  // one, this program's removeFile included.
   TemporaryName temporary(std::move(temporaryName));
+  const win32::Handle file = std::move(made);
   if (!win32::writeAll(file.get(), content) || ::FlushFileBuffers(file.get()) == 0 ||
-      !file.close()) {
-    return failed(::GetLastError());
-  }
-  // Whatever held the name, a link included, is replaced itself; the move is on
-  // the disk before it returns.
-  if (::MoveFileExW(win32::wideName(temporary.name()).c_str(), win32::wideName(name).c_str(),
-                    MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) == 0) {
+      !moveOver(file.get(), name)) {
     return failed(::GetLastError());
   }
   temporary.keep();
   return {.done = true, .problem = {}};
 }
 
-void removeFile(const std::string& name) { ::DeleteFileW(win32::wideName(name).c_str()); }
+// Deleting the name could delete what a link there points to (Wine deletes the
+// file a Unix link leads to), so a file of ours takes the name's place in one
+// step and goes as it is closed, however the program ends.
+void removeFile(const std::string& name) {
+  std::string unused;
+  const win32::Handle own = createOwnFile(name, FILE_FLAG_DELETE_ON_CLOSE, unused);
+  if (own.valid()) static_cast<void>(moveOver(own.get(), name));
+}
 
 }  // namespace pastimes::platform

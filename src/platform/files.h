@@ -36,11 +36,14 @@ FileRead readFile(const std::string& name, std::size_t maxBytes);
 // held the name (a file, a symbolic link) is replaced, never written through,
 // and so is nothing else: the new file is written under a name of its own that
 // no other program could have guessed. A save cut short by a killed program
-// leaves that file behind; a later save removes what such programs left.
+// leaves that file behind; a later save removes what such programs left, and
+// never the file of a save still in progress, whichever program or machine
+// makes it. The new file keeps the permissions of the file it replaces.
 // Where it could not be done, the old file stays as it was.
 [[nodiscard]] Replacement replaceFile(const std::string& name, std::string_view content);
 
 // Removes the file; a name that is missing or cannot be removed is left alone.
+// Only the name goes: a link there is removed, never what it points to.
 void removeFile(const std::string& name);
 
 }  // namespace pastimes::platform

@@ -9,7 +9,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <string>
+#include <system_error>
 
 #include "platform/clear-posix.h"
 #include "platform/held_terminal-posix.h"
@@ -31,6 +33,11 @@ bool inCanonicalMode(int fd) {
   return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
 }
 
+// A write of the output that failed, for this reason: EPIPE where nobody reads it any more.
+Written writeFailed(int error) {
+  return {.problem = std::generic_category().message(error), .readerGone = error == EPIPE};
+}
+
 }  // namespace
 
 InputRead readInput(char* buffer, std::size_t capacity) {
@@ -49,13 +56,14 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   }
 }
 
-bool writeOutput(std::string_view bytes) {
-  return posix::writeAll(STDOUT_FILENO, bytes, posix::actOnRecordedSignals);
+Written writeOutput(std::string_view bytes) {
+  if (posix::writeAll(STDOUT_FILENO, bytes, posix::actOnRecordedSignals)) return {};
+  return writeFailed(errno);
 }
 
 // A terminal is cleared as its description says, read once at the first clear;
 // a file, or a terminal that cannot clear, gets a form feed to mark the page.
-bool clearScreen() {
+Written clearScreen() {
   if (::isatty(STDOUT_FILENO) != 1) return writeOutput("\f");
   static const std::string clear = posix::terminalClear();
   return writeOutput(clear.empty() ? "\f" : clear);
@@ -78,6 +86,12 @@ ConsoleSession::ConsoleSession() {
 ConsoleSession::~ConsoleSession() {
   posix::releaseTerminal(posix::Holder::Session);
   posix::actOnSignals();
+}
+
+void endAtOnce(std::string_view line, int status) {
+  posix::restoreTerminalModes();
+  static_cast<void>(posix::writeAll(STDERR_FILENO, line));
+  std::_Exit(status);
 }
 
 // Where the session does not hold the terminal already, it is held for the page.

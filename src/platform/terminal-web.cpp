@@ -38,20 +38,31 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   }
 }
 
-bool writeOutput(std::string_view bytes) {
+// The page's terminal takes every byte.
+Written writeOutput(std::string_view bytes) {
+  show(bytes);
+  return {};
+}
+
+Written clearScreen() { return writeOutput(PageClear); }
+
+bool writeErrors(std::string_view bytes) {
   show(bytes);
   return true;
 }
-
-bool clearScreen() { return writeOutput(PageClear); }
-
-bool writeErrors(std::string_view bytes) { return writeOutput(bytes); }
 
 // The page keeps the keys from the start; there is nothing to take or put back.
 ConsoleSession::ConsoleSession() = default;
 
 // The page is told, so that it says so and can start the program again.
 ConsoleSession::~ConsoleSession() { web::pastimes_ended(); }
+
+// The page is told first, so that it says the program ended and can start it again.
+void endAtOnce(std::string_view line, int status) {
+  show(line);
+  web::pastimes_ended();
+  std::_Exit(status);
+}
 
 KeyWatch::KeyWatch() = default;
 KeyWatch::~KeyWatch() = default;

@@ -5,6 +5,7 @@
 // The program changes none of the console's modes, so there is nothing to put
 // back when it ends, however it ends.
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <utility>
@@ -91,6 +92,14 @@ bool emptyScreenBuffer(HANDLE console) {
          ::SetConsoleCursorPosition(console, topLeft) != 0;
 }
 
+// A write of the output that failed, for this reason: a pipe that nobody reads
+// any more is being closed, broken, or (as Wine says) no longer connected.
+Written writeFailed(DWORD error) {
+  return {.problem = win32::problemOf(error),
+          .readerGone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
+                        error == ERROR_PIPE_NOT_CONNECTED};
+}
+
 }  // namespace
 
 InputRead readInput(char* buffer, std::size_t capacity) {
@@ -103,12 +112,16 @@ InputRead readInput(char* buffer, std::size_t capacity) {
 }
 
 // Straight to the system: the C runtime's text mode would turn each LF into CR LF.
-bool writeOutput(std::string_view bytes) { return win32::writeAll(standardOutput(), bytes); }
+Written writeOutput(std::string_view bytes) {
+  if (win32::writeAll(standardOutput(), bytes)) return {};
+  return writeFailed(::GetLastError());
+}
 
-bool clearScreen() {
+Written clearScreen() {
   const HANDLE output = standardOutput();
   if (!win32::isConsole(output)) return writeOutput("\f");
-  return emptyScreenBuffer(output);
+  if (emptyScreenBuffer(output)) return {};
+  return writeFailed(::GetLastError());
 }
 
 bool writeErrors(std::string_view bytes) {
@@ -127,6 +140,12 @@ ConsoleSession::ConsoleSession() {
 }
 
 ConsoleSession::~ConsoleSession() { held = HeldConsole{}; }
+
+// Nothing of the console was changed, so nothing is put back.
+void endAtOnce(std::string_view line, int status) {
+  static_cast<void>(writeErrors(line));
+  std::_Exit(status);
+}
 
 // The console shows key presses to keyPending at any time: a page has nothing to take.
 KeyWatch::KeyWatch() = default;

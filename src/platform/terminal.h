@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace pastimes::platform {
@@ -22,13 +23,21 @@ struct InputRead {
 // as they arrive.
 InputRead readInput(char* buffer, std::size_t capacity);
 
-// Writes every byte before returning; false once the output can no longer be written.
-bool writeOutput(std::string_view bytes);
+// What a write of the program's output came to: true once every byte is written;
+// otherwise why not, as the system words it, and whether it is because nobody
+// reads the output any more (a pipe whose reader has gone).
+struct Written {
+  std::string problem;
+  bool readerGone = false;
+  explicit operator bool() const { return problem.empty(); }
+};
+
+// Writes every byte before returning, or says why it could not.
+Written writeOutput(std::string_view bytes);
 
 // Starts a new page: on a console the window is emptied with the cursor at its
 // top left; where the output is not a console, a form feed marks the page.
-// False once the output can no longer be written.
-bool clearScreen();
+Written clearScreen();
 
 // Writes every byte to standard error before returning, as they are; false once
 // it can no longer be written.
@@ -45,6 +54,11 @@ class ConsoleSession {
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
 };
+
+// Ends the program at once, where nothing more may be asked of memory: the
+// console is put back as ConsoleSession puts it back, the line goes to standard
+// error, and the program ends with the status. Allocates nothing.
+[[noreturn]] void endAtOnce(std::string_view line, int status);
 
 // For as long as a page is being typed, key presses at the user's keyboard can
 // be seen as they happen (keyPending), without being taken or shown.

@@ -4,10 +4,12 @@
 #include "platform/local_time.h"
 #include "platform/signals-posix.h"
 #include "platform/time.h"
+#include "platform/time_zone-posix.h"
 
 namespace pastimes::platform {
 
 bool toLocalTime(std::time_t time, std::tm& broken) {
+  posix::screenTimeZone();
   return ::localtime_r(&time, &broken) != nullptr;
 }
 

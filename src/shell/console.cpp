@@ -127,11 +127,16 @@ bool atHandedOverLineEnd() {
   return input.next == input.bytes.size() && input.endsLine;
 }
 
+// Every writer's answer to output that could not be written.
+void throwIfLost(platform::Written written) {
+  if (!written) {
+    throw OutputLost{.problem = std::move(written.problem), .readerGone = written.readerGone};
+  }
+}
+
 }  // namespace
 
-void write(std::string_view text) {
-  if (!platform::writeOutput(text)) throw OutputLost{};
-}
+void write(std::string_view text) { throwIfLost(platform::writeOutput(text)); }
 
 void write(std::initializer_list<std::string_view> pieces) {
   std::string text;
@@ -139,9 +144,7 @@ void write(std::initializer_list<std::string_view> pieces) {
   write(text);
 }
 
-void clearScreen() {
-  if (!platform::clearScreen()) throw OutputLost{};
-}
+void clearScreen() { throwIfLost(platform::clearScreen()); }
 
 void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
 
@@ -216,6 +219,13 @@ void reportOnce(std::string_view line) {
   ConsoleRun::State& state = run();
   if (std::exchange(state.noticeTold, true)) return;
   state.noticeDue = std::string(line) + "\n";
+}
+
+int reportLostOutput(const OutputLost& lost) {
+  if (lost.readerGone) return 0;
+  static_cast<void>(
+      platform::writeErrors("pastimes: cannot write to standard output: " + lost.problem + "\n"));
+  return 1;
 }
 
 ConsoleRun::ConsoleRun() : state_(std::make_unique<State>()) {

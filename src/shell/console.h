@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pastimes {
@@ -31,8 +32,13 @@ class ConsoleRun {
 // Thrown by every reader when standard input has ended; the program then stops.
 struct InputEnded {};
 
-// Thrown by every writer once standard output can no longer be written.
-struct OutputLost {};
+// Thrown by every writer once standard output can no longer be written: why,
+// as the system words it, and whether nobody reads the output any more (a
+// pipe whose reader has gone).
+struct OutputLost {
+  std::string problem;
+  bool readerGone = false;
+};
 
 // Writes the text and makes it visible at once (there is no output buffering).
 void write(std::string_view text);
@@ -50,6 +56,12 @@ void clearScreen();
 // waits for input, just before that read, so the page that follows the problem
 // does not clear it away; at the end of the run if no read comes.
 void reportOnce(std::string_view line);
+
+// Says why the output was lost, in one line on standard error, and gives the
+// program's exit status for it, 1; where nobody reads the output any more, as
+// after `pastimes | head -1`, the program ends quietly, with status 0, as
+// programs do then.
+int reportLostOutput(const OutputLost& lost);
 
 // Sleeps for the given milliseconds.
 void pauseMs(int milliseconds);

@@ -1,8 +1,9 @@
 // The save file where it cannot be kept, through the built program on pipes: a
 // link planted at a temporary file's old name, a file the player cannot read, a
 // file size limit of zero, a folder the player cannot write. The rounds play as
-// usual from 10000, nothing of the player's is damaged, and standard error says
-// once why the cash is not kept.
+// usual from the cash the file holds, or from 10000 where none can be read,
+// nothing of the player's is damaged, and standard error says once why the cash
+// is not kept.
 #include "e2e/save_file.h"
 
 #include <grp.h>
@@ -110,9 +111,9 @@ void play(Session& program, std::string_view typed) {
   EXPECT_EQ(end.status, 0) << program.output();
 }
 
-// Each round began from 10000, as nothing was kept, and the cash check that
-// followed showed 10000 again.
-void expectRoundsFromTheStartingCash(const std::string& output, std::size_t rounds) {
+// Each round began from the same cash, as nothing was kept, and the cash check
+// that followed showed it again.
+void expectRoundsFrom(Cash cash, const std::string& output, std::size_t rounds) {
   std::size_t rolls = 0;
   for (auto at = output.find("You roll the dice.\n"); at != std::string::npos;
        at = output.find("You roll the dice.\n", at + 1)) {
@@ -122,11 +123,11 @@ void expectRoundsFromTheStartingCash(const std::string& output, std::size_t roun
   const std::vector<Cash> printed = printedCashes(output);
   ASSERT_EQ(printed.size(), rounds + 1) << output;
   for (std::size_t round = 0; round < rounds; ++round) {
-    const Cash change = printed[round] - StartingCash;
+    const Cash change = printed[round] - cash;
     const Cash stake = change < 0 ? -change : change;
     EXPECT_TRUE(change == 0 || (stake >= 1000 && stake <= 2000)) << printed[round];
   }
-  EXPECT_EQ(printed.back(), StartingCash);
+  EXPECT_EQ(printed.back(), cash);
 }
 
 // What is in the folder, but the names given.
@@ -188,7 +189,7 @@ TEST(SaveFile, UnreadableFileKept) {
   EXPECT_EQ(fs::status(file).permissions(), fs::perms::none);
   fs::permissions(file, fs::perms::owner_read);
   EXPECT_EQ(fileBytes(file), saved);
-  expectRoundsFromTheStartingCash(program.output(), 1);
+  expectRoundsFrom(StartingCash, program.output(), 1);
   EXPECT_EQ(namesIn(folder.path(), {"Info.txt"}), std::vector<std::string>{});
   EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
 }
@@ -204,7 +205,7 @@ TEST(SaveFile, ZeroSizeLimitFailsSave) {
                    }});
   ASSERT_NO_FATAL_FAILURE(play(program, RoundThenCashCheck));
 
-  expectRoundsFromTheStartingCash(program.output(), 1);
+  expectRoundsFrom(StartingCash, program.output(), 1);
   EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
   EXPECT_EQ(program.errors(), noticeFor("File too large"));
 }
@@ -222,7 +223,7 @@ TEST(SaveFile, ReadOnlyFolderOneNotice) {
   Session program(asPlayer(folder.path()));
   ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n1\n1\n2\n4\n"));
 
-  expectRoundsFromTheStartingCash(program.output(), 3);
+  expectRoundsFrom(StartingCash, program.output(), 3);
   EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
   EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
 }
@@ -248,6 +249,27 @@ TEST(SaveFile, NoticeOnScreenAtMenu) {
   EXPECT_TRUE(screen.starts_with(Clear + "You roll the dice.\r\n")) << screen;
   EXPECT_TRUE(screen.ends_with(menuEnd + notice)) << screen;
   EXPECT_EQ(shown.find(notice), shown.rfind(notice)) << "told once";
+}
+
+// A folder the player cannot write, with a file the player can read: every
+// round plays from the file's cash, which no round changes, and the cash check
+// shows it too; the file is left as it is, and the notice comes once a run.
+TEST(SaveFile, ReadOnlyFolderPlaysFileCash) {
+  const ScratchDir folder;
+  ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
+  writeCash(folder.path(), 2442);
+  const auto saved = fileBytes(folder.path() / "Info.txt");
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+
+  Session program(asPlayer(folder.path()));
+  ASSERT_NO_FATAL_FAILURE(play(program, "4\n1\n1\n2\n4\n"));
+
+  expectRoundsFrom(2442, program.output(), 2);
+  EXPECT_EQ(fileBytes(folder.path() / "Info.txt"), saved);
+  EXPECT_EQ(namesIn(folder.path(), {"Info.txt"}), std::vector<std::string>{});
+  EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
 }
 
 }  // namespace

@@ -1,17 +1,26 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "e2e/session.h"
 #include "support/pages.h"
 
 namespace pastimes::e2e {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr std::string_view MenuPrompt =
     "6 - Exit Program\r\n======================================\r\nYour choice: ";
@@ -101,6 +110,84 @@ INSTANTIATE_TEST_SUITE_P(Terms, Clear,
                                            ClearCase{"NoTermIsUsual", "", "\x1b[H\x1b[2J\x1b[3J"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+struct ZoneCase {
+  const char* name;
+  std::string zone;  // TZ, unless the zone is a pipe in the run's folder
+  bool zoneIsAPipe;
+  const char* zoneFolder;      // TZDIR, if any
+  std::optional<long> offset;  // the zone's own offset from UTC; none: the system's zone
+};
+
+void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
+
+// The system's own zone's offset from UTC now, as where TZ is unset.
+long systemZoneOffset() {
+  const char* set = std::getenv("TZ");
+  const std::optional<std::string> saved =
+      set != nullptr ? std::optional<std::string>(set) : std::nullopt;
+  ::unsetenv("TZ");
+  ::tzset();
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  ::localtime_r(&now, &local);
+  if (saved) ::setenv("TZ", saved->c_str(), 1);
+  ::tzset();
+  return local.tm_gmtoff;
+}
+
+// The clock at a terminal, under a TZ the user set.
+class Zone : public ::testing::TestWithParam<ZoneCase> {};
+
+// A TZ that names a terminal or a pipe is ignored: the clock page comes at once
+// in the system's own zone, and the keys typed next reach the menu. A TZ that
+// names no file, only a rule, still applies.
+TEST_P(Zone, ClockNeverWaitsOnIt) {
+  const ZoneCase& c = GetParam();
+  const ScratchDir folder;
+  std::string zone = c.zone;
+  if (c.zoneIsAPipe) {
+    const fs::path pipe = folder.path() / "zone";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    zone = ":" + pipe.string();
+  }
+  const long offset = c.offset.value_or(systemZoneOffset());
+  Session program({.console = Console::Pty,
+                   .workDir = folder.path(),
+                   .beforeStart = [zone, zoneFolder = c.zoneFolder] {
+                     ::setenv("TZ", zone.c_str(), 1);
+                     if (zoneFolder != nullptr) ::setenv("TZDIR", zoneFolder, 1);
+                   }});
+  ASSERT_TRUE(program.waitFor(MenuPrompt));
+  program.send("1\r");
+  const std::string_view heading = "The time now is:\r\n";
+  ASSERT_TRUE(program.waitFor(heading, 2s)) << program.output();
+  ASSERT_TRUE(program.waitFor("\r\n\r\n======", 2s));
+  const std::time_t now = std::time(nullptr);
+  // Www Mmm dd hh:mm:ss yyyy: the time of day at 11.
+  const std::string shown =
+      program.output().substr(program.output().find(heading) + heading.size(), 24);
+  const long secondOfDay = std::stol(shown.substr(11, 2)) * 3600 +
+                           std::stol(shown.substr(14, 2)) * 60 + std::stol(shown.substr(17, 2));
+  const long expected = static_cast<long>((now + offset) % 86400);
+  const long apart = std::abs(secondOfDay - expected);
+  EXPECT_LE(std::min(apart, 86400 - apart), 3) << shown;
+  program.send("2\r");
+  ASSERT_TRUE(program.waitFor("Program closing in...\r\n"));
+  const ExitInfo end = program.waitExit();
+  ASSERT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Named, Zone,
+    ::testing::Values(ZoneCase{"Terminal", ":/dev/tty", false, nullptr, std::nullopt},
+                      ZoneCase{"Pipe", "", true, nullptr, std::nullopt},
+                      ZoneCase{"TerminalFromZoneFolder", "../../../../../../../../dev/tty", false,
+                               nullptr, std::nullopt},
+                      ZoneCase{"TerminalInTzdir", "tty", false, "/dev", std::nullopt},
+                      ZoneCase{"RuleApplies", "JST-9", false, nullptr, 9 * 3600}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // At a terminal, the end of input ends at once with status zero.
 TEST(Terminal, EndOfInputEndsAtOnce) {
   Session program({.console = Console::Pty});
@@ -140,18 +227,57 @@ TEST(Piped, EndOfInputMidLine) {
   EXPECT_TRUE(program.output().ends_with("Invalid Selection!\n\f" + MainMenuPage + "\n"));
 }
 
-// Output that cannot be written ends quietly: with output nobody reads any more
-// the program ends, neither killed by the broken pipe nor looping, with status 0.
-TEST(Piped, UnwritableOutputEndsQuietly) {
-  Session program({.console = Console::Pipes});
-  program.closeOutput();
+struct UnwritableCase {
+  const char* name;
+  BeforeStart output;  // what standard output is made, in the child
+  std::vector<std::string> arguments;
+  int status;
+  std::string_view told;  // on standard error
+};
+
+void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+
+// Standard output that cannot be written.
+class Unwritable : public ::testing::TestWithParam<UnwritableCase> {};
+
+// Where nothing can be shown, the program ends at once, neither killed by the
+// broken pipe nor looping, and says why, with status 1; output that nobody reads
+// any more (pastimes | head -1) ends it quietly, with status 0.
+TEST_P(Unwritable, EndsAtOnceSayingWhy) {
+  const UnwritableCase& c = GetParam();
+  Session program({.console = Console::Pipes, .arguments = c.arguments, .beforeStart = c.output});
+  if (!c.output) program.closeOutput();
   program.send("1\n1\n1\n");
   const ExitInfo end = program.waitExit(3s);
   ASSERT_FALSE(end.timedOut);
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.signal, 0);
-  EXPECT_EQ(end.status, 0);
+  EXPECT_EQ(end.status, c.status);
+  EXPECT_EQ(program.errors(), c.told);
 }
+
+void outputToTheFullDevice() {
+  const int full = ::open("/dev/full", O_WRONLY);
+  if (full < 0 || ::dup2(full, STDOUT_FILENO) != STDOUT_FILENO) ::_exit(124);
+}
+
+void outputClosed() { ::close(STDOUT_FILENO); }
+
+constexpr std::string_view DiskFull =
+    "pastimes: cannot write to standard output: No space left on device\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Output, Unwritable,
+    ::testing::Values(
+        UnwritableCase{"ReaderGone", {}, {}, 0, ""},
+        UnwritableCase{"FullDisk", outputToTheFullDevice, {}, 1, DiskFull},
+        UnwritableCase{"FullDiskVersion", outputToTheFullDevice, {"--version"}, 1, DiskFull},
+        UnwritableCase{"Closed",
+                       outputClosed,
+                       {},
+                       1,
+                       "pastimes: cannot write to standard output: Bad file descriptor\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace pastimes::e2e

@@ -114,6 +114,30 @@ TEST_F(Files, ReplaceUsualPermissions) {
                                                    fs::perms::group_read | fs::perms::others_read);
 }
 
+// A replacement keeps the permission bits of the file it replaces, whatever the
+// umask would give a new file: a private file stays private, a shared one shared.
+TEST_F(Files, ReplaceKeepsPermissions) {
+  if (test_system::NoPermissionBits) GTEST_SKIP() << test_system::NoPermissionBits;
+  using fs::perms;
+  const perms kinds[] = {
+      perms::owner_read | perms::owner_write,
+      perms::owner_read | perms::owner_write | perms::group_read | perms::group_write |
+          perms::others_read | perms::others_write,
+      perms::owner_read,
+  };
+  const auto mask = test_system::setUmask(022);
+  for (const perms before : kinds) {
+    writeBytes("a.txt", "old");
+    fs::permissions("a.txt", before);
+    EXPECT_EQ(platform::replaceFile("a.txt", "new"), Done);
+    EXPECT_EQ(fs::status("a.txt").permissions(), before)
+        << std::oct << static_cast<unsigned>(before);
+    EXPECT_EQ(fileBytes("a.txt"), "new");
+    fs::remove("a.txt");
+  }
+  test_system::setUmask(mask);
+}
+
 // Whatever waits under a temporary name this program once used (a hard link or
 // a symbolic link to someone's file) is never written through.
 enum class Linked { Hard, Symbolic };
@@ -141,8 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Each, Link, ::testing::Values(Linked::Hard, Linked::Sym
                            return info.param == Linked::Hard ? "Hard" : "Symbolic";
                          });
 
-// Temporary files of programs that are gone are removed; those of a program
-// still running, and names that are not temporary files, are left alone.
+// Temporary files that no save holds any more are removed, whoever made them
+// (a killed program, an earlier version, a process still running that has no
+// save at work); one that a save holds is left alone whatever process id its
+// name gives, until that save is gone; names that are not temporary files stay.
 TEST_F(Files, ReplaceRemovesLeftovers) {
   if (test_system::NoLeftovers) GTEST_SKIP() << test_system::NoLeftovers;
   const test_system::LivingProcess running;
@@ -150,9 +176,9 @@ TEST_F(Files, ReplaceRemovesLeftovers) {
       "a.txt.999999999.tmp",                   // an earlier version's name
       "a.txt.999999999.89abcdef01234567.tmp",  // this version's
       leftoverOf(test_system::thisProcessId()),
+      leftoverOf(running.id(), "0123456789abcdef"),
   };
   const std::vector<std::string> kept = {
-      leftoverOf(running.id(), "0123456789abcdef"),
       "a.txt.999999999.0123.tmp",
       "a.txt.999999999.tmp.old",
       "a.txt.x.tmp",
@@ -161,10 +187,19 @@ TEST_F(Files, ReplaceRemovesLeftovers) {
   };
   for (const auto& name : leftovers) writeBytes(name, std::string(200, '7'));
   for (const auto& name : kept) writeBytes(name, "someone else's");
-  EXPECT_EQ(platform::replaceFile("a.txt", "saved"), Done);
+  // A process id that this system has not given, as for a save in another container.
+  const std::string held = leftoverOf(999999998, "fedcba9876543210");
   std::vector<std::string> expected = kept;
   expected.push_back("a.txt");
   std::sort(expected.begin(), expected.end());
+  {
+    const test_system::WriterAtWork writer(held);
+    EXPECT_EQ(platform::replaceFile("a.txt", "saved"), Done);
+    std::vector<std::string> withHeld = expected;
+    withHeld.insert(std::upper_bound(withHeld.begin(), withHeld.end(), held), held);
+    EXPECT_EQ(names(), withHeld);
+  }
+  EXPECT_EQ(platform::replaceFile("a.txt", "saved again"), Done);
   EXPECT_EQ(names(), expected);
 }
 

@@ -149,11 +149,11 @@ InputRead readInput(char* buffer, std::size_t capacity) {
   return {.count = count, .endsLine = count == lineLength};
 }
 
-bool writeOutput(std::string_view bytes) {
+Written writeOutput(std::string_view bytes) {
   state.transcript += bytes;
   state.output += bytes;
   state.elapsedMs += state.writeCostMs;
-  return true;
+  return {};
 }
 
 bool writeErrors(std::string_view bytes) {
@@ -162,7 +162,7 @@ bool writeErrors(std::string_view bytes) {
 }
 
 // A clear shows in the transcript as the form feed a piped session gets.
-bool clearScreen() { return writeOutput("\f"); }
+Written clearScreen() { return writeOutput("\f"); }
 
 KeyWatch::KeyWatch() { ++state.keyWatchesBegun; }
 KeyWatch::~KeyWatch() { ++state.keyWatchesEnded; }

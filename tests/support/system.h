@@ -1,8 +1,9 @@
 // What the tests ask of the system where POSIX, Windows and the web build
 // answer differently, kept in this one place: the calendar in UTC, this
 // process's id, a process that is surely running, the system's words for the
-// errors the save file meets, the POSIX file kinds that Windows lacks, and what
-// the web build's storage lacks of a file system.
+// errors the save file meets, a save at work on its temporary file, the POSIX
+// file kinds that Windows lacks, and what the web build's storage lacks of a
+// file system.
 #pragma once
 
 #include <cstdint>
@@ -22,7 +23,9 @@
 #endif
 #include <windows.h>
 #else
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -112,6 +115,61 @@ class LivingProcess {
  private:
 #ifdef _WIN32
   PROCESS_INFORMATION process_{};
+#endif
+};
+
+// A save at work on its temporary file, as another program's would be, for as
+// long as this lives: it holds the file as every save holds its own. On POSIX
+// that is a lock, taken by a child process, as a process's own locks never
+// stand in its own way; on Windows, the file open and shared with no one.
+class WriterAtWork {
+ public:
+#ifdef _WIN32
+  explicit WriterAtWork(const std::string& name)
+      : file_(::CreateFileW(std::filesystem::path(name).c_str(), GENERIC_WRITE | DELETE, 0, nullptr,
+                            OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {
+    if (file_ == INVALID_HANDLE_VALUE) throw std::runtime_error("no file could be held");
+  }
+  ~WriterAtWork() { ::CloseHandle(file_); }
+#else
+  explicit WriterAtWork(const std::string& name) {
+    int ready[2];
+    if (::pipe(ready) != 0 || ::pipe(end_) != 0) throw std::runtime_error("no pipe");
+    child_ = ::fork();
+    if (child_ == 0) {
+      const int file = ::open(name.c_str(), O_RDWR | O_CREAT, 0666);
+      flock exclusive{};
+      exclusive.l_type = F_WRLCK;
+      exclusive.l_whence = SEEK_SET;
+      if (file < 0 || ::fcntl(file, F_SETLK, &exclusive) != 0) ::_exit(1);
+      char held = 'h';
+      static_cast<void>(::write(ready[1], &held, 1));
+      ::close(end_[1]);
+      static_cast<void>(::read(end_[0], &held, 1));  // until the test closes its end
+      ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(end_[0]);
+    char held = 0;
+    const bool holds = child_ > 0 && ::read(ready[0], &held, 1) == 1;
+    ::close(ready[0]);
+    if (!holds) throw std::runtime_error("no file could be held");
+  }
+  ~WriterAtWork() {
+    ::close(end_[1]);
+    int status = 0;
+    ::waitpid(child_, &status, 0);
+  }
+#endif
+  WriterAtWork(const WriterAtWork&) = delete;
+  WriterAtWork& operator=(const WriterAtWork&) = delete;
+
+ private:
+#ifdef _WIN32
+  HANDLE file_;
+#else
+  pid_t child_ = -1;
+  int end_[2] = {-1, -1};
 #endif
 };
 

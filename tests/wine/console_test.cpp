@@ -1,7 +1,9 @@
 // The Windows program as a user meets it, under Wine: at a console (Wine's,
 // on a pseudo-terminal) and with standard input and output as pipes, where it
 // must write exactly what the POSIX program writes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <string_view>
@@ -225,6 +227,27 @@ TEST(PipedWindows, UnreadOutputQuiet) {
   ASSERT_FALSE(end.timedOut);
   EXPECT_TRUE(end.exited);
   EXPECT_EQ(end.status, 0);
+}
+
+// Output that cannot be written, on a full disk: the program ends at once and
+// says why, with status 1.
+TEST(PipedWindows, FullOutputSaysWhy) {
+  Session windows({.console = Console::Pipes,
+                   .beforeStart =
+                       [] {
+                         const int full = ::open("/dev/full", O_WRONLY);
+                         if (full < 0 || ::dup2(full, STDOUT_FILENO) != STDOUT_FILENO) {
+                           ::_exit(124);
+                         }
+                       },
+                   .program = windowsProgram()});
+  windows.send("1\n1\n1\n");
+  const ExitInfo end = windows.waitExit(20s);
+  ASSERT_FALSE(end.timedOut);
+  EXPECT_TRUE(end.exited);
+  EXPECT_EQ(end.status, 1);
+  EXPECT_TRUE(windows.errors().starts_with("pastimes: cannot write to standard output: "))
+      << windows.errors();
 }
 
 }  // namespace
