@@ -88,7 +88,7 @@ TEST(LineEditing, ArrowCutsPageShort) {
 TEST(LineEditing, ModesRetakenAfterStop) {
   PtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("7");
   ASSERT_TRUE(program.waitFor("7"));

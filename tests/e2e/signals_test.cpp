@@ -79,7 +79,7 @@ TEST_P(Fatal, ModesBack) {
   const int signal = GetParam().signal;
   PtySession program({}, defaultsFor(signal));
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -103,7 +103,7 @@ TEST(Signals, IgnoredStaysIgnored) {
     static_cast<void>(std::signal(SIGALRM, SIG_IGN));
   });
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   ::kill(program.pid(), SIGUSR1);
   ::kill(program.pid(), SIGALRM);
@@ -124,7 +124,7 @@ TEST(Signals, IgnoredStaysIgnored) {
 TEST(Signals, StoppedPageKeepsPace) {
   PtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");  // the credits
   ASSERT_TRUE(program.waitFor(Clear));

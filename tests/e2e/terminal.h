@@ -51,11 +51,14 @@ inline std::string atTerminal(std::string text) {
 // the terminal, and so its modes, after the program has ended.
 class TerminalModes {
  public:
-  explicit TerminalModes(const Session& program) : fd_(::dup(program.masterFd())) {}
+  explicit TerminalModes(const Session& program)
+      : fd_(::dup(program.masterFd())), atStart_(program.modesAtStart()) {}
   ~TerminalModes() { ::close(fd_); }
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
+  // As they were before the program started, which every way out must give back.
+  const termios& atStart() const { return atStart_; }
   termios now() const {
     termios modes{};
     ::tcgetattr(fd_, &modes);
@@ -67,6 +70,7 @@ class TerminalModes {
 
  private:
   int fd_;
+  termios atStart_;
 };
 
 // Every mode flag and special character alike.

@@ -46,7 +46,7 @@ TEST_P(KeyMidPage, FullAtOnce) {
   const LineCase& c = GetParam();
   PtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -89,7 +89,7 @@ TEST(TypedPage, KeyBeforePage) {
 TEST(TypedPage, KeyInLastPause) {
   PtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");
   ASSERT_TRUE(program.waitFor(Clear));
@@ -175,7 +175,7 @@ class Modes : public testing::TestWithParam<Ending> {};
 TEST_P(Modes, AsBefore) {
   PtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -219,7 +219,7 @@ class StopMidPage : public testing::TestWithParam<Stop> {};
 TEST_P(StopMidPage, Yields) {
   JobPtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   const pid_t job = modes.foregroundGroup();
   ASSERT_NE(job, program.pid());
@@ -262,7 +262,7 @@ INSTANTIATE_TEST_SUITE_P(By, StopMidPage, testing::ValuesIn(Stops),
 TEST(TypedPage, WaitsInBackground) {
   JobPtySession program;
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   const pid_t job = modes.foregroundGroup();
   program.send("\x1a");
