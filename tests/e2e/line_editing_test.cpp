@@ -96,7 +96,7 @@ TEST(LineEditing, ModesRetakenAfterStop) {
   expectNonCanonicalMode(keyMode, before);
 
   ::kill(program.pid(), SIGSTOP);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return isStopped(program.pid()); }));
   modes.set(before);
   ::kill(program.pid(), SIGCONT);
   ASSERT_TRUE(readUntil(program, [&] { return sameModes(modes.now(), keyMode); }));

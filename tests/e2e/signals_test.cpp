@@ -132,7 +132,7 @@ TEST(Signals, StoppedPageKeepsPace) {
   ASSERT_TRUE(readUntil(program, [&] { return program.output().size() >= pageStart + 10; }));
 
   ::kill(program.pid(), SIGSTOP);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return isStopped(program.pid()); }));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
   program.readFor(1s);

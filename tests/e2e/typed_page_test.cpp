@@ -225,14 +225,13 @@ TEST_P(StopMidPage, Yields) {
   ASSERT_NE(job, program.pid());
 
   GetParam().stop(program, job);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return jobStopped(modes, program); }));
   EXPECT_TRUE(sameModes(modes.now(), before));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
   program.readFor(1s);
   EXPECT_EQ(program.output().size(), stoppedAt);
 
-  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
   bringToForeground(program);
   const auto continued = Clock::now();
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
@@ -259,6 +258,7 @@ INSTANTIATE_TEST_SUITE_P(By, StopMidPage, testing::ValuesIn(Stops),
 // program would take the terminal from the shell, but it is refused, stops again
 // and leaves the terminal as the shell has it, until it is in the foreground
 // again (`fg`).
+#ifdef __linux__
 TEST(TypedPage, WaitsInBackground) {
   JobPtySession program;
   const TerminalModes modes(program);
@@ -266,8 +266,7 @@ TEST(TypedPage, WaitsInBackground) {
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   const pid_t job = modes.foregroundGroup();
   program.send("\x1a");
-  ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
-  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
+  ASSERT_TRUE(readUntil(program, [&] { return jobStopped(modes, program); }));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
 
@@ -290,6 +289,9 @@ TEST(TypedPage, WaitsInBackground) {
   EXPECT_EQ(program.waitExit().signal, SIGINT);
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
+#else
+TEST(TypedPage, WaitsInBackground) { GTEST_SKIP() << NoProcessFiles; }
+#endif
 
 }  // namespace
 }  // namespace pastimes::e2e

@@ -1,7 +1,8 @@
 // What the tests ask of the system where POSIX and Windows answer differently,
 // kept in this one place: the calendar in UTC, this process's id, a process
 // that is surely running, the system's words for the errors the save file
-// meets, and the POSIX file kinds that Windows lacks.
+// meets, the POSIX file kinds that Windows lacks, and a folder no one may write
+// in, which only Linux is sure to have.
 #pragma once
 
 #include <cstdint>
@@ -156,9 +157,16 @@ inline constexpr bool HasFifos = true;
 inline bool makeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
 inline constexpr const char* NoFifos = nullptr;
 inline constexpr const char* NoPermissionBits = nullptr;
-inline constexpr const char* NoUnwritableFolder = nullptr;
 inline unsigned setUmask(unsigned mask) { return ::umask(mask); }
+#ifdef __linux__
+inline constexpr const char* NoUnwritableFolder = nullptr;
 inline const char* unwritableFolder() { return "/proc"; }
+#else
+inline constexpr const char* NoUnwritableFolder =
+    "only Linux is sure to have a folder where no one, root included, may make a file "
+    "(its /proc); macOS and the BSDs have none a test can count on";
+inline const char* unwritableFolder() { return nullptr; }
+#endif
 #endif
 
 }  // namespace pastimes::test_system
