@@ -26,7 +26,8 @@ struct SignalCase {
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
 // Every signal whose default action ends a program, but SIGKILL, which nothing
-// can answer, and SIGPIPE and SIGXFSZ, which the program ignores on purpose.
+// can answer, and SIGPIPE and SIGXFSZ, which the program ignores on purpose:
+// those of this system, and the real-time ones where the build answers them.
 // The faults are sent here; a real one ends the program the same way.
 const SignalCase FatalSignals[] = {
     {"Interrupt", SIGINT},
@@ -39,12 +40,23 @@ const SignalCase FatalSignals[] = {
     {"VirtualAlarm", SIGVTALRM},
     {"Profiling", SIGPROF},
     {"CpuLimit", SIGXCPU},
+#ifdef SIGEMT
+    {"Emulator", SIGEMT},
+#endif
+#ifdef SIGPOLL
     {"Poll", SIGPOLL},
+#endif
+#ifdef SIGPWR
     {"Power", SIGPWR},
+#endif
+#ifdef SIGSTKFLT
     {"StackFault", SIGSTKFLT},
+#endif
+#ifdef PASTIMES_HAVE_REAL_TIME_SIGNALS
     {"FirstRealTime", SIGRTMIN},
     {"SomeRealTime", SIGRTMIN + 5},
     {"LastRealTime", SIGRTMAX},
+#endif
     {"SegmentationFault", SIGSEGV},
     {"BusError", SIGBUS},
     {"FloatingPointError", SIGFPE},
