@@ -103,7 +103,7 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   if (!file.valid()) return failed(EEXIST);
   TemporaryName temporary(std::move(temporaryName));
   // No signal is acted on part-way through: a save runs to its end first.
-  if (!posix::writeAll(file.get(), content) || ::fsync(file.get()) != 0 || !file.close()) {
+  if (!posix::writeAll(file.get(), content) || !posix::flushToDisk(file.get()) || !file.close()) {
     return failed(errno);
   }
   if (::rename(temporary.name().c_str(), name.c_str()) != 0) return failed(errno);
@@ -111,7 +111,7 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   // The new directory entry must reach the disk too, or a power cut could undo it.
   const posix::FileDescriptor directory(
       ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.valid()) ::fsync(directory.get());
+  if (directory.valid()) posix::flushToDisk(directory.get());
   return {.done = true, .problem = {}};
 }
 
