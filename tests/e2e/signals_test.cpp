@@ -160,5 +160,29 @@ TEST(Signals, StoppedPageKeepsPace) {
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
 
+// A signal that neither ends nor stops the program (SIGCONT, as after a stop it
+// was not told of) cuts each sleep of a typed page short; the page keeps its
+// pace all the same, each sleep going on toward the same deadline: neither
+// typing faster, as if the sleep were over, nor falling behind, as if it
+// started again.
+TEST(Signals, WokenPageKeepsPace) {
+  PtySession program;
+  ASSERT_NO_FATAL_FAILURE(openTutorial(program));
+  // The second paragraph: over five seconds of characters without a pause.
+  ASSERT_TRUE(program.waitFor("The computer"));
+  const std::size_t from = program.output().size();
+  const auto start = Clock::now();
+  while (Clock::now() - start < 1s) {
+    ::kill(program.pid(), SIGCONT);
+    program.readFor(5ms);
+  }
+  const double elapsed = msBetween(start, Clock::now());
+  const std::size_t shown = shownBetween(program.output(), from, program.output().size());
+  EXPECT_GE(static_cast<double>(shown), elapsed / 40 / 2) << "in " << elapsed << " ms";
+  expectNoFasterThanThePage(program, from, start);
+  program.send("\x03");
+  EXPECT_EQ(program.waitExit().signal, SIGINT);
+}
+
 }  // namespace
 }  // namespace pastimes::e2e
