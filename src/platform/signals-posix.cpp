@@ -19,7 +19,8 @@ namespace {
 // Every signal whose default action ends the program, but the faults below, the
 // two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says the
 // same) and the real-time signals, which come as a range (forEachEndingSignal).
-// The last few are some systems' own: SIGEMT the BSDs' and macOS's.
+// Those in #ifdef are some systems' own: SIGEMT the BSDs' and macOS's,
+// SIGSTKFLT Linux's.
 constexpr std::array EndingSignals = {
     SIGHUP,    SIGINT,    SIGQUIT, SIGTERM,  // the terminal and the user
     SIGUSR1,   SIGUSR2,                      // other programs

@@ -12,12 +12,14 @@ namespace {
 constexpr std::int64_t NsPerMs = 1'000'000;
 constexpr std::int64_t NsPerSecond = 1'000'000'000;
 
+// The steady clock to the nanosecond, as both ways of sleeping count their deadline.
 std::int64_t steadyNs() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return std::int64_t{now.tv_sec} * NsPerSecond + now.tv_nsec;
 }
 
+// A moment or a span as the system's sleeps take it.
 timespec timespecOf(std::int64_t ns) {
   return {.tv_sec = static_cast<std::time_t>(ns / NsPerSecond),
           .tv_nsec = static_cast<long>(ns % NsPerSecond)};
