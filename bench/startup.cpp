@@ -12,7 +12,6 @@
 //    clock, the closing countdown): it should be near zero, as nothing spins.
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -22,6 +21,8 @@
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -70,9 +71,10 @@ Run runOnce(const std::vector<char*>& command, const char* input) {
 // Runs the program at a pseudo-terminal of its own until the main menu's prompt,
 // then ends its input with Ctrl-D.
 Run runAtTerminal() {
-  int master = -1;
   const auto start = Clock::now();
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+  pastimes::test_system::PseudoTerminal terminal;
+  const pid_t pid = pastimes::test_system::forkAtTerminal(terminal);
+  const int master = terminal.master();
   if (pid == 0) {
     ::setenv("TERM", "xterm", 1);
     ::execl(PASTIMES_BINARY, PASTIMES_BINARY, static_cast<char*>(nullptr));
@@ -93,7 +95,7 @@ Run runAtTerminal() {
   int status = 0;
   rusage usage{};
   ::wait4(pid, &status, 0, &usage);
-  ::close(master);
+  ::close(terminal.releaseMaster());
   const double wallMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   return {wallMs, toMs(usage.ru_utime) + toMs(usage.ru_stime), usage.ru_maxrss};
 }

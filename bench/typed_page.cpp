@@ -17,7 +17,6 @@
 //    first character); target p99 under 1 ms;
 // 3. the program's CPU time for the whole run; target under 0.1 % of its wall time.
 #include <poll.h>
-#include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -31,6 +30,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/pseudo_terminal.h"
 
 namespace {
 
@@ -132,13 +133,13 @@ int main(int argc, char* argv[]) {
   if (command.empty()) command.push_back(const_cast<char*>(PASTIMES_BINARY));
   command.push_back(nullptr);
 
-  int master = -1;
   const auto started = Clock::now();
   // Wide enough that no line of the page wraps.
-  winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
-  const pid_t pid = ::forkpty(&master, nullptr, nullptr, &size);
+  const winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
+  pastimes::test_system::PseudoTerminal terminal(&size);
+  const pid_t pid = pastimes::test_system::forkAtTerminal(terminal);
   if (pid < 0) {
-    std::perror("forkpty");
+    std::perror("no pseudo-terminal or no fork");
     return 1;
   }
   if (pid == 0) {
@@ -152,6 +153,7 @@ int main(int argc, char* argv[]) {
     ::_exit(127);
   }
 
+  const int master = terminal.master();
   Arrivals arrivals;
   if (!readUntil(master, arrivals, "Your choice:")) return 1;
   send(master, "2\r");  // Mastermind

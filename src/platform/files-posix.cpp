@@ -146,7 +146,7 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   // No signal is acted on part-way through: a save runs to its end first. The
   // file stays open, and so locked, until it is in place.
   if (!keepPermissionsOf(name, file.get()) || !posix::writeAll(file.get(), content) ||
-      ::fsync(file.get()) != 0) {
+      !posix::flushToDisk(file.get())) {
     return failed(errno);
   }
   if (::rename(temporary.name().c_str(), name.c_str()) != 0) return failed(errno);
@@ -154,7 +154,7 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   // The new directory entry must reach the disk too, or a power cut could undo it.
   const posix::FileDescriptor directory(
       ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.valid()) ::fsync(directory.get());
+  if (directory.valid()) posix::flushToDisk(directory.get());
   return {.done = true, .problem = {}};
 }
 

@@ -20,6 +20,17 @@ std::optional<char> special(const termios& modes, int index) {
   return static_cast<char>(key);
 }
 
+// Whether the terminal's own line mode erases a whole UTF-8 character; where
+// the system has no IUTF8 (OpenBSD, NetBSD) it erases one byte.
+bool erasesWholeCharacters(const termios& own) {
+#ifdef PASTIMES_HAVE_IUTF8
+  return (own.c_iflag & IUTF8) != 0;
+#else
+  static_cast<void>(own);
+  return false;
+#endif
+}
+
 // The editing the terminal's own line mode would do with these modes; the word
 // erase and the second line end belong to its extensions.
 LineEditing editingOf(const termios& own) {
@@ -31,7 +42,7 @@ LineEditing editingOf(const termios& own) {
       .endOfFile = special(own, VEOF),
       .endOfLine = special(own, VEOL),
       .endOfLine2 = extended ? special(own, VEOL2) : std::nullopt,
-      .utf8 = (own.c_iflag & IUTF8) != 0,
+      .utf8 = erasesWholeCharacters(own),
       .echo = (own.c_lflag & ECHO) != 0,
       .echoControl = (own.c_lflag & ECHOCTL) != 0,
       .echoLineEnd = (own.c_lflag & ECHONL) != 0,

@@ -19,10 +19,15 @@ namespace {
 // Every signal whose default action ends the program, but the faults below, the
 // two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says the
 // same) and the real-time signals, which come as a range (forEachEndingSignal).
+// Those in #ifdef are some systems' own: SIGEMT the BSDs' and macOS's,
+// SIGSTKFLT Linux's.
 constexpr std::array EndingSignals = {
     SIGHUP,    SIGINT,    SIGQUIT, SIGTERM,  // the terminal and the user
     SIGUSR1,   SIGUSR2,                      // other programs
     SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,  // timers and limits
+#ifdef SIGEMT
+    SIGEMT,
+#endif
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -72,11 +77,14 @@ void recordSignal(int sig) {
   }
 }
 
-// Calls answer(sig) for each ending signal, the real-time ones included.
+// Calls answer(sig) for each ending signal, the real-time ones included where
+// the system has them (OpenBSD has none).
 template <typename Answer>
 void forEachEndingSignal(Answer answer) {
   for (const int sig : EndingSignals) answer(sig);
+#ifdef PASTIMES_HAVE_REAL_TIME_SIGNALS
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) answer(sig);
+#endif
 }
 
 // No SA_RESTART: a blocking call must come back with EINTR to act on the record.
@@ -112,10 +120,17 @@ bool wasSent(const siginfo_t& info) {
     case SI_USER:
     case SI_QUEUE:
     case SI_TIMER:
+#ifdef SI_MESGQ  // OpenBSD has neither
     case SI_MESGQ:
+#endif
+#ifdef SI_ASYNCIO
     case SI_ASYNCIO:
-#ifdef SI_TKILL
+#endif
+#ifdef SI_TKILL  // a thread's raise or tgkill, on Linux
     case SI_TKILL:
+#endif
+#ifdef SI_LWP  // the same, on the BSDs
+    case SI_LWP:
 #endif
       return true;
     default: return false;

@@ -1,6 +1,10 @@
 #include "platform/wait-posix.h"
 
+#ifdef PASTIMES_HAVE_PPOLL
 #include <poll.h>
+#else
+#include <sys/select.h>
+#endif
 
 #include <cerrno>
 #include <csignal>
@@ -8,6 +12,26 @@
 #include "platform/signals-posix.h"
 
 namespace pastimes::platform::posix {
+namespace {
+
+// Waits for input with the signal mask `during`, set atomically as the wait
+// begins: ppoll where the system has it, otherwise pselect (macOS), as ninja
+// does. The system call's own result.
+int waitWithMask(int fd, const sigset_t& during) {
+#ifdef PASTIMES_HAVE_PPOLL
+  pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
+  return ::ppoll(&watch, 1, nullptr, &during);
+#else
+  // A descriptor past the set's end cannot be watched: the read waits instead.
+  if (fd >= FD_SETSIZE) return 1;
+  fd_set readable;
+  FD_ZERO(&readable);
+  FD_SET(fd, &readable);
+  return ::pselect(fd + 1, &readable, nullptr, nullptr, nullptr, &during);
+#endif
+}
+
+}  // namespace
 
 bool waitForInput(int fd) {
   // The answered signals stay blocked from the look at the record until the
@@ -17,8 +41,7 @@ bool waitForInput(int fd) {
   ::sigprocmask(SIG_BLOCK, &answered, &before);
   bool ready = false;
   if (!signalRecorded()) {
-    pollfd watch{.fd = fd, .events = POLLIN, .revents = 0};
-    const int result = ::ppoll(&watch, 1, nullptr, &before);
+    const int result = waitWithMask(fd, before);
     ready = result > 0 || errno != EINTR;  // a failed wait is left to the read to report
   }
   ::sigprocmask(SIG_SETMASK, &before, nullptr);

@@ -1,5 +1,6 @@
 #include "platform/write-posix.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,6 +18,16 @@ bool writeAll(int fd, std::string_view bytes, void (*beforeEachWrite)()) {
     bytes.remove_prefix(static_cast<std::size_t>(count));
   }
   return true;
+}
+
+// On macOS fsync only hands the data to the drive, whose cache a power cut
+// empties: F_FULLFSYNC waits for the drive to write it. A file system that
+// cannot (some network ones) gets fsync's promise instead.
+bool flushToDisk(int fd) {
+#ifdef F_FULLFSYNC
+  if (::fcntl(fd, F_FULLFSYNC) == 0) return true;
+#endif
+  return ::fsync(fd) == 0;
 }
 
 }  // namespace pastimes::platform::posix

@@ -88,7 +88,7 @@ TEST(LineEditing, ArrowCutsPageShort) {
 TEST(LineEditing, ModesRetakenAfterStop) {
   Session program({.console = Console::Pty});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("7");
   ASSERT_TRUE(program.waitFor("7"));
@@ -96,7 +96,7 @@ TEST(LineEditing, ModesRetakenAfterStop) {
   expectNonCanonicalMode(keyMode, before);
 
   ::kill(program.pid(), SIGSTOP);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return isStopped(program.pid()); }));
   modes.set(before);
   ::kill(program.pid(), SIGCONT);
   ASSERT_TRUE(readUntil(program, [&] { return sameModes(modes.now(), keyMode); }));

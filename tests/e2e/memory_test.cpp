@@ -4,7 +4,6 @@
 // status 1, the terminal in its own modes and the save file as it was. Higher
 // limits let it play as usual.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -62,19 +61,6 @@ std::size_t leastLimitToStart() {
   return starts;
 }
 
-// The terminal modes a new pseudo-terminal has, as the program's had before it started.
-termios usualModes() {
-  int master = -1;
-  int terminal = -1;
-  termios modes{};
-  if (::openpty(&master, &terminal, nullptr, nullptr, nullptr) == 0) {
-    ::tcgetattr(terminal, &modes);
-    ::close(master);
-    ::close(terminal);
-  }
-  return modes;
-}
-
 struct ConsoleCase {
   const char* name;
   Console console;
@@ -116,7 +102,7 @@ TEST_P(NarrowMemory, EndsCleanly) {
     shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
     const std::vector<Cash> printed = printedCashes(shown);
     if (atTerminal) {
-      EXPECT_TRUE(sameModes(modes.now(), usualModes()));
+      EXPECT_TRUE(sameModes(modes.now(), modes.atStart()));
     }
     if (end.status == 0) {
       played = true;

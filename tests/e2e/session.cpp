@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -14,8 +13,19 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "support/pseudo_terminal.h"
+
 namespace pastimes::e2e {
 namespace {
+
+// A pipe whose ends are closed in the program, but for those it is given (pipe2
+// with O_CLOEXEC is Linux's and the BSDs' own).
+void openPipe(std::array<int, 2>& ends) {
+  if (::pipe(ends.data()) != 0 || ::fcntl(ends[0], F_SETFD, FD_CLOEXEC) != 0 ||
+      ::fcntl(ends[1], F_SETFD, FD_CLOEXEC) != 0) {
+    throw std::runtime_error("pipe failed");
+  }
+}
 
 // The command, then the program's arguments, as execv takes them.
 std::vector<char*> argumentVector(std::vector<std::string>& command,
@@ -119,26 +129,30 @@ Session::Session(SessionOptions options)
   const Program& program = options.program;
 
   if (console == Console::Pty || console == Console::PtyJob) {
-    int master = -1;
-    winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
-    pid_ = ::forkpty(&master, nullptr, nullptr, &size);
-    if (pid_ < 0) throw std::runtime_error("forkpty failed");
+    const winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
+    test_system::PseudoTerminal terminal(&size);
+    if (!terminal.valid()) throw std::runtime_error("no pseudo-terminal could be made");
+    // Before the fork: under load, the program can change them before the parent runs on.
+    if (::tcgetattr(terminal.master(), &modesAtStart_) != 0) {
+      throw std::runtime_error("the terminal's modes could not be read");
+    }
+    pid_ = test_system::forkAtTerminal(terminal);
+    if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
       if (program.windowsConsole) typeCtrlZ();
       if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data(), beforeStart);
       runProgram(workDir_, argv.data(), beforeStart);
     }
-    inputFd_ = outputFd_ = master;
+    inputFd_ = outputFd_ = terminal.releaseMaster();
     return;
   }
 
   std::array<int, 2> toChild{};
   std::array<int, 2> fromChild{};
   std::array<int, 2> errorsFromChild{};
-  if (::pipe2(toChild.data(), O_CLOEXEC) != 0 || ::pipe2(fromChild.data(), O_CLOEXEC) != 0 ||
-      ::pipe2(errorsFromChild.data(), O_CLOEXEC) != 0) {
-    throw std::runtime_error("pipe failed");
-  }
+  openPipe(toChild);
+  openPipe(fromChild);
+  openPipe(errorsFromChild);
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
   if (pid_ == 0) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <filesystem>
@@ -109,6 +110,9 @@ class Session {
 
   pid_t pid() const { return pid_; }
   int masterFd() const { return outputFd_; }  // the pty master, for a terminal session
+  // The terminal's modes as the program found them, read before it started: once
+  // it runs, it may have changed them at any moment.
+  const termios& modesAtStart() const { return modesAtStart_; }
   const std::filesystem::path& workDir() const { return workDir_; }
 
  private:
@@ -121,6 +125,7 @@ class Session {
   std::filesystem::path workDir_;
   std::string endOfInput_;  // what ends the input at a terminal
   pid_t pid_ = -1;
+  termios modesAtStart_{};
   int inputFd_ = -1;
   int outputFd_ = -1;
   int errorsFd_ = -1;

@@ -26,7 +26,8 @@ struct SignalCase {
 void PrintTo(const SignalCase& c, std::ostream* out) { *out << c.name; }
 
 // Every signal whose default action ends a program, but SIGKILL, which nothing
-// can answer, and SIGPIPE and SIGXFSZ, which the program ignores on purpose.
+// can answer, and SIGPIPE and SIGXFSZ, which the program ignores on purpose:
+// those of this system, and the real-time ones where the build answers them.
 // The faults are sent here; a real one ends the program the same way.
 const SignalCase FatalSignals[] = {
     {"Interrupt", SIGINT},
@@ -39,12 +40,23 @@ const SignalCase FatalSignals[] = {
     {"VirtualAlarm", SIGVTALRM},
     {"Profiling", SIGPROF},
     {"CpuLimit", SIGXCPU},
+#ifdef SIGEMT
+    {"Emulator", SIGEMT},
+#endif
+#ifdef SIGPOLL
     {"Poll", SIGPOLL},
+#endif
+#ifdef SIGPWR
     {"Power", SIGPWR},
+#endif
+#ifdef SIGSTKFLT
     {"StackFault", SIGSTKFLT},
+#endif
+#ifdef PASTIMES_HAVE_REAL_TIME_SIGNALS
     {"FirstRealTime", SIGRTMIN},
     {"SomeRealTime", SIGRTMIN + 5},
     {"LastRealTime", SIGRTMAX},
+#endif
     {"SegmentationFault", SIGSEGV},
     {"BusError", SIGBUS},
     {"FloatingPointError", SIGFPE},
@@ -79,7 +91,7 @@ TEST_P(Fatal, ModesBack) {
   const int signal = GetParam().signal;
   Session program({.console = Console::Pty, .beforeStart = defaultsFor(signal)});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -103,7 +115,7 @@ TEST(Signals, IgnoredStaysIgnored) {
                      static_cast<void>(std::signal(SIGALRM, SIG_IGN));
                    }});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   ::kill(program.pid(), SIGUSR1);
   ::kill(program.pid(), SIGALRM);
@@ -124,7 +136,7 @@ TEST(Signals, IgnoredStaysIgnored) {
 TEST(Signals, StoppedPageKeepsPace) {
   Session program({.console = Console::Pty});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");  // the credits
   ASSERT_TRUE(program.waitFor(Clear));
@@ -132,7 +144,7 @@ TEST(Signals, StoppedPageKeepsPace) {
   ASSERT_TRUE(readUntil(program, [&] { return program.output().size() >= pageStart + 10; }));
 
   ::kill(program.pid(), SIGSTOP);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(program.pid()) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return isStopped(program.pid()); }));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
   program.readFor(1s);
@@ -146,6 +158,30 @@ TEST(Signals, StoppedPageKeepsPace) {
   program.send("\x03");
   EXPECT_EQ(program.waitExit().signal, SIGINT);
   EXPECT_TRUE(sameModes(modes.now(), before));
+}
+
+// A signal that neither ends nor stops the program (SIGCONT, as after a stop it
+// was not told of) cuts each sleep of a typed page short; the page keeps its
+// pace all the same, each sleep going on toward the same deadline: neither
+// typing faster, as if the sleep were over, nor falling behind, as if it
+// started again.
+TEST(Signals, WokenPageKeepsPace) {
+  Session program({.console = Console::Pty});
+  ASSERT_NO_FATAL_FAILURE(openTutorial(program));
+  // The second paragraph: over five seconds of characters without a pause.
+  ASSERT_TRUE(program.waitFor("The computer"));
+  const std::size_t from = program.output().size();
+  const auto start = Clock::now();
+  while (Clock::now() - start < 1s) {
+    ::kill(program.pid(), SIGCONT);
+    program.readFor(5ms);
+  }
+  const double elapsed = msBetween(start, Clock::now());
+  const std::size_t shown = shownBetween(program.output(), from, program.output().size());
+  EXPECT_GE(static_cast<double>(shown), elapsed / 40 / 2) << "in " << elapsed << " ms";
+  expectNoFasterThanThePage(program, from, start);
+  program.send("\x03");
+  EXPECT_EQ(program.waitExit().signal, SIGINT);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -51,11 +52,14 @@ inline std::string atTerminal(std::string text) {
 // the terminal, and so its modes, after the program has ended.
 class TerminalModes {
  public:
-  explicit TerminalModes(const Session& program) : fd_(::dup(program.masterFd())) {}
+  explicit TerminalModes(const Session& program)
+      : fd_(::dup(program.masterFd())), atStart_(program.modesAtStart()) {}
   ~TerminalModes() { ::close(fd_); }
   TerminalModes(const TerminalModes&) = delete;
   TerminalModes& operator=(const TerminalModes&) = delete;
 
+  // As they were before the program started, which every way out must give back.
+  const termios& atStart() const { return atStart_; }
   termios now() const {
     termios modes{};
     ::tcgetattr(fd_, &modes);
@@ -67,6 +71,7 @@ class TerminalModes {
 
  private:
   int fd_;
+  termios atStart_;
 };
 
 // Every mode flag and special character alike.
@@ -103,7 +108,23 @@ inline bool readUntil(Session& program, const std::function<bool()>& condition,
   return true;
 }
 
-// The process's state letter from /proc: 'T' while it is stopped.
+// Whether the program, a child of the test's own, is stopped, as its parent
+// sees it; the stop is left for the parent to see again.
+inline bool isStopped(pid_t child) {
+  siginfo_t info{};
+  return ::waitid(P_PID, static_cast<id_t>(child), &info, WSTOPPED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == child;
+}
+
+// A job's shell takes the terminal back only once it has seen the job stop.
+inline bool jobStopped(const TerminalModes& modes, const Session& job) {
+  return modes.foregroundGroup() == job.pid();
+}
+
+#ifdef __linux__
+// What only Linux shows of a process that is not the test's own child, from
+// /proc: its state letter ('T' while it is stopped), and how often it has been
+// switched away from, which grows whenever it has run and then waited or stopped.
 inline char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
@@ -112,8 +133,6 @@ inline char processState(pid_t pid) {
   return end == std::string::npos ? '?' : line[end + 2];
 }
 
-// How often the process has been switched away from, from /proc: it grows
-// whenever the process has run and then waited or stopped.
 inline long contextSwitches(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   long total = 0;
@@ -125,6 +144,11 @@ inline long contextSwitches(pid_t pid) {
   }
   return total;
 }
+#else
+inline constexpr const char* NoProcessFiles =
+    "only Linux shows whether a job that is not the test's own child has run and stopped "
+    "again (/proc)";
+#endif
 
 // The job's shell hands it the terminal and continues it, as `fg` does.
 inline void bringToForeground(const Session& job) { ::kill(job.pid(), SIGUSR1); }

@@ -46,7 +46,7 @@ TEST_P(KeyMidPage, FullAtOnce) {
   const LineCase& c = GetParam();
   Session program({.console = Console::Pty});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -89,7 +89,7 @@ TEST(TypedPage, KeyBeforePage) {
 TEST(TypedPage, KeyInLastPause) {
   Session program({.console = Console::Pty});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   program.send("5\r");
   ASSERT_TRUE(program.waitFor(Clear));
@@ -175,7 +175,7 @@ class Modes : public testing::TestWithParam<Ending> {};
 TEST_P(Modes, AsBefore) {
   Session program({.console = Console::Pty});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   expectNonCanonicalMode(modes.now(), before);
 
@@ -219,20 +219,19 @@ class StopMidPage : public testing::TestWithParam<Stop> {};
 TEST_P(StopMidPage, Yields) {
   Session program({.console = Console::PtyJob});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   const pid_t job = modes.foregroundGroup();
   ASSERT_NE(job, program.pid());
 
   GetParam().stop(program, job);
-  ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
+  ASSERT_TRUE(readUntil(program, [&] { return jobStopped(modes, program); }));
   EXPECT_TRUE(sameModes(modes.now(), before));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
   program.readFor(1s);
   EXPECT_EQ(program.output().size(), stoppedAt);
 
-  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
   bringToForeground(program);
   const auto continued = Clock::now();
   ASSERT_TRUE(readUntil(program, [&] { return (modes.now().c_lflag & ICANON) == 0; }));
@@ -259,15 +258,15 @@ INSTANTIATE_TEST_SUITE_P(By, StopMidPage, testing::ValuesIn(Stops),
 // program would take the terminal from the shell, but it is refused, stops again
 // and leaves the terminal as the shell has it, until it is in the foreground
 // again (`fg`).
+#ifdef __linux__
 TEST(TypedPage, WaitsInBackground) {
   Session program({.console = Console::PtyJob});
   const TerminalModes modes(program);
-  const termios before = modes.now();
+  const termios before = modes.atStart();
   ASSERT_NO_FATAL_FAILURE(openTutorial(program));
   const pid_t job = modes.foregroundGroup();
   program.send("\x1a");
-  ASSERT_TRUE(readUntil(program, [&] { return processState(job) == 'T'; }));
-  ASSERT_TRUE(readUntil(program, [&] { return modes.foregroundGroup() == program.pid(); }));
+  ASSERT_TRUE(readUntil(program, [&] { return jobStopped(modes, program); }));
   program.readFor(50ms);
   const std::size_t stoppedAt = program.output().size();
 
@@ -290,6 +289,9 @@ TEST(TypedPage, WaitsInBackground) {
   EXPECT_EQ(program.waitExit().signal, SIGINT);
   EXPECT_TRUE(sameModes(modes.now(), before));
 }
+#else
+TEST(TypedPage, WaitsInBackground) { GTEST_SKIP() << NoProcessFiles; }
+#endif
 
 }  // namespace
 }  // namespace pastimes::e2e

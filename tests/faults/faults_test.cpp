@@ -3,9 +3,7 @@
 // terminal's modes back, and the fault still ends the child by its signal, as
 // the shell must see. The child meets each fault as a program does that no
 // sanitizer watches: with the system's default action behind the handler.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <sys/mman.h>
 #include <termios.h>
 #include <unistd.h>
@@ -19,6 +17,7 @@
 #include <string>
 
 #include "platform/terminal.h"
+#include "support/pseudo_terminal.h"
 
 namespace pastimes {
 namespace {
@@ -85,13 +84,13 @@ const FaultCase Faults[] = {
 
 // Runs in the child: the pseudo-terminal becomes its controlling terminal and
 // standard input, the console takes it into non-canonical mode, then the fault.
-[[noreturn]] void faultAtTheTerminal(const char* terminal, const FaultCase& fault) {
+[[noreturn]] void faultAtTheTerminal(const test_system::PseudoTerminal& terminal,
+                                     const FaultCase& fault) {
   for (const int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP}) {
     static_cast<void>(std::signal(sig, SIG_DFL));
   }
-  if (::setsid() < 0) std::_Exit(3);
-  const int input = ::open(terminal, O_RDWR);
-  if (input < 0 || ::dup2(input, STDIN_FILENO) < 0) std::_Exit(4);
+  if (!terminal.becomeControllingTerminal()) std::_Exit(3);
+  if (::dup2(terminal.slave(), STDIN_FILENO) < 0) std::_Exit(4);
   const platform::ConsoleSession console;
   termios held{};
   if (::tcgetattr(STDIN_FILENO, &held) != 0 || (held.c_lflag & ICANON) != 0) std::_Exit(5);
@@ -106,23 +105,19 @@ class Fault : public testing::TestWithParam<FaultCase> {};
 TEST_P(Fault, ModesBack) {
   // Forked, not run afresh: the child must fault at this very terminal.
   GTEST_FLAG_SET(death_test_style, "fast");
-  int master = -1;
-  int slave = -1;
-  std::array<char, 128> terminal{};
-  ASSERT_EQ(::openpty(&master, &slave, terminal.data(), nullptr, nullptr), 0);
+  const test_system::PseudoTerminal terminal;
+  ASSERT_TRUE(terminal.valid());
   termios before{};
-  ASSERT_EQ(::tcgetattr(master, &before), 0);
+  ASSERT_EQ(::tcgetattr(terminal.master(), &before), 0);
 
-  EXPECT_EXIT(faultAtTheTerminal(terminal.data(), GetParam()),
-              testing::KilledBySignal(GetParam().signal), "");
+  EXPECT_EXIT(faultAtTheTerminal(terminal, GetParam()), testing::KilledBySignal(GetParam().signal),
+              "");
 
   termios after{};
-  ASSERT_EQ(::tcgetattr(master, &after), 0);
+  ASSERT_EQ(::tcgetattr(terminal.master(), &after), 0);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_TRUE(std::equal(std::begin(after.c_cc), std::end(after.c_cc), before.c_cc));
-  ::close(slave);
-  ::close(master);
 }
 
 INSTANTIATE_TEST_SUITE_P(Own, Fault, testing::ValuesIn(Faults),

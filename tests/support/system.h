@@ -256,14 +256,22 @@ inline constexpr bool HasFifos = true;
 inline bool makeFifo(const std::string& name) { return ::mkfifo(name.c_str(), 0600) == 0; }
 inline constexpr const char* NoFifos = nullptr;
 inline constexpr const char* NoPermissionBits = nullptr;
-inline constexpr const char* NoRefusedSaves = nullptr;
 inline constexpr const char* NoHardLinks = nullptr;
 inline constexpr const char* NoFolders = nullptr;
 inline constexpr const char* NoLeftovers = nullptr;
 inline unsigned setUmask(unsigned mask) { return ::umask(mask); }
+#ifdef __linux__
+inline constexpr const char* NoRefusedSaves = nullptr;
 // The working folder becomes one where no one, root included, may make a file.
 inline void refuseSaves() { std::filesystem::current_path("/proc"); }
 inline std::string refusedSaveWords() { return std::generic_category().message(ENOENT); }
+#else
+inline constexpr const char* NoRefusedSaves =
+    "only Linux is sure to have a folder where no one, root included, may make a file "
+    "(its /proc); macOS and the BSDs have none a test can count on";
+inline void refuseSaves() {}
+inline std::string refusedSaveWords() { return {}; }
+#endif
 #endif
 
 // Makes every save of the named file fail, and gives the system's words for
