@@ -35,7 +35,9 @@ bool inCanonicalMode(int fd) {
 
 // A write of the output that failed, for this reason: EPIPE where nobody reads it any more.
 Written writeFailed(int error) {
-  return {.problem = std::generic_category().message(error), .readerGone = error == EPIPE};
+  return {.done = false,
+          .problem = std::generic_category().message(error),
+          .readerGone = error == EPIPE};
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ bool emptyScreenBuffer(HANDLE console) {
 // A write of the output that failed, for this reason: a pipe that nobody reads
 // any more is being closed, broken, or (as Wine says) no longer connected.
 Written writeFailed(DWORD error) {
-  return {.problem = win32::problemOf(error),
+  return {.done = false,
+          .problem = win32::problemOf(error),
           .readerGone = error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE ||
                         error == ERROR_PIPE_NOT_CONNECTED};
 }

@@ -23,13 +23,14 @@ struct InputRead {
 // as they arrive.
 InputRead readInput(char* buffer, std::size_t capacity);
 
-// What a write of the program's output came to: true once every byte is written;
-// otherwise why not, as the system words it, and whether it is because nobody
-// reads the output any more (a pipe whose reader has gone).
+// What a write of the program's output came to: every byte written, or why
+// not, as the system words it, and whether because nobody reads the output any
+// more (a pipe whose reader has gone). True when done.
 struct Written {
+  bool done = true;
   std::string problem;
   bool readerGone = false;
-  explicit operator bool() const { return problem.empty(); }
+  explicit operator bool() const { return done; }
 };
 
 // Writes every byte before returning, or says why it could not.
