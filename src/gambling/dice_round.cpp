@@ -49,7 +49,7 @@ RoundOutcome playDiceRound(Cash cash) {
     write("You got draw!\n");
   }
   pauseMs(1000);
-  write(fillIn("\nYour current cash is %d\n\n", cash));
+  write(fillIn(CashLine, cash));
   return {.ranOutOfCash = false, .cash = cash};
 }
 

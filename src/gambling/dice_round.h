@@ -1,9 +1,14 @@
 // One dice round: three dice each, the higher sum takes a random stake.
 #pragma once
 
+#include <string_view>
+
 #include "gambling/cash.h"
 
 namespace pastimes {
+
+// The cash as a round ends with it, and as the cash check shows it.
+inline constexpr std::string_view CashLine = "\nYour current cash is %d\n\n";
 
 // What a round leaves: the new cash, or a player who ran out of cash.
 struct RoundOutcome {

@@ -12,8 +12,6 @@
 namespace pastimes {
 namespace {
 
-constexpr std::string_view CashLine = "\nYour current cash is %d\n\n";
-
 // The gambling game's main page.
 constexpr MenuEntry GamblingEntries[] = {
     {1, "To play now.", ScreenId::DiceRound},

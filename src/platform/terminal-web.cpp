@@ -3,6 +3,7 @@
 // takes them. Lines are edited here, as at a POSIX terminal the program holds,
 // so a key typed during a typed page waits in the queue as the visible,
 // erasable start of the next line.
+#include <cstdlib>
 #include <string_view>
 
 #include "platform/line_editor.h"

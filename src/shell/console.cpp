@@ -11,7 +11,6 @@
 #include "platform/time.h"
 
 namespace pastimes {
-
 namespace {
 
 // What has been taken in from standard input and not yet consumed. A terminal

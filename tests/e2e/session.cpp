@@ -124,11 +124,8 @@ Session::Session(SessionOptions options)
   // Made before the fork: the child only execs.
   const std::vector<char*> argv = argumentVector(options.program.command, options.arguments);
   workDir_ = options.workDir.empty() ? ownDir_.emplace().path() : options.workDir;
-  const Console console = options.console;
-  const BeforeStart& beforeStart = options.beforeStart;
-  const Program& program = options.program;
 
-  if (console == Console::Pty || console == Console::PtyJob) {
+  if (options.console == Console::Pty || options.console == Console::PtyJob) {
     const winsize size{.ws_row = 50, .ws_col = 200, .ws_xpixel = 0, .ws_ypixel = 0};
     test_system::PseudoTerminal terminal(&size);
     if (!terminal.valid()) throw std::runtime_error("no pseudo-terminal could be made");
@@ -139,9 +136,10 @@ Session::Session(SessionOptions options)
     pid_ = test_system::forkAtTerminal(terminal);
     if (pid_ < 0) throw std::runtime_error("fork failed");
     if (pid_ == 0) {
-      if (program.windowsConsole) typeCtrlZ();
-      if (console == Console::PtyJob) runProgramAsJob(workDir_, argv.data(), beforeStart);
-      runProgram(workDir_, argv.data(), beforeStart);
+      if (options.program.windowsConsole) typeCtrlZ();
+      if (options.console == Console::PtyJob)
+        runProgramAsJob(workDir_, argv.data(), options.beforeStart);
+      runProgram(workDir_, argv.data(), options.beforeStart);
     }
     inputFd_ = outputFd_ = terminal.releaseMaster();
     return;
@@ -160,7 +158,7 @@ Session::Session(SessionOptions options)
     ::dup2(toChild[0], STDIN_FILENO);
     ::dup2(fromChild[1], STDOUT_FILENO);
     ::dup2(errorsFromChild[1], STDERR_FILENO);
-    runProgram(workDir_, argv.data(), beforeStart);
+    runProgram(workDir_, argv.data(), options.beforeStart);
   }
   ::close(toChild[0]);
   ::close(fromChild[1]);
