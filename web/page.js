@@ -2,7 +2,7 @@
 // console, the keys typed at it queued until the program takes them, and a
 // fresh run of the program whenever Enter is pressed after one has ended. The
 // program (pastimes.js, pastimes.wasm) reaches the page through the calls of
-// src/platform/page-web.js, each run through a page object of its own. A
+// src/platform/web/page_calls.js, each run through a page object of its own. A
 // module: it runs once the page is parsed, after pastimes.js.
 import { Terminal } from './xterm.js';
 
@@ -34,7 +34,7 @@ import { Terminal } from './xterm.js';
   let keys = []; // the bytes typed and not yet taken by the program
   let run = null; // the page of the run going on; null once it has ended
 
-  // What one run of the program sees of the page (src/platform/page-web.js).
+  // What one run of the program sees of the page (src/platform/web/page_calls.js).
   function pageForRun() {
     let waiting = null; // the program's read, waiting for a key
     const page = {

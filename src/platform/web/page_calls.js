@@ -1,4 +1,4 @@
-// The page's side of the web platform layer: the calls of web.h, linked into
+// The page's side of the web platform layer: the calls of page_calls.h, linked into
 // the program's script (--js-library). They reach the page that runs the
 // program through Module.pastimesPage, which every page provides (web/page.js,
 // and the tests' stand-in under node):

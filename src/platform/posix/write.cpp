@@ -1,4 +1,4 @@
-#include "platform/write-posix.h"
+#include "platform/posix/write.h"
 
 #include <fcntl.h>
 #include <unistd.h>

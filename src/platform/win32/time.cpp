@@ -1,8 +1,9 @@
+#include "platform/time.h"
+
 #include <ctime>
 
 #include "platform/local_time.h"
-#include "platform/time.h"
-#include "platform/win32.h"
+#include "platform/win32/shared.h"
 
 namespace pastimes::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/time_zone-posix.h"
+#include "platform/posix/time_zone.h"
 
 #include <sys/stat.h>
 

@@ -1,12 +1,13 @@
 // Clocks and sleeping on a web page: the page's monotonic clock for pacing, and
 // the calendar in the browser's own time zone, which emscripten's C library
 // takes from the page.
+#include "platform/time.h"
+
 #include <cmath>
 #include <ctime>
 
 #include "platform/local_time.h"
-#include "platform/time.h"
-#include "platform/web.h"
+#include "platform/web/page_calls.h"
 
 namespace pastimes::platform {
 

@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -8,9 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/files.h"
 #include "platform/temporary_names.h"
-#include "platform/win32.h"
+#include "platform/win32/shared.h"
 
 namespace pastimes::platform {
 namespace {

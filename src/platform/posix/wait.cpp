@@ -1,4 +1,4 @@
-#include "platform/wait-posix.h"
+#include "platform/posix/wait.h"
 
 #ifdef PASTIMES_HAVE_PPOLL
 #include <poll.h>
@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <csignal>
 
-#include "platform/signals-posix.h"
+#include "platform/posix/signals.h"
 
 namespace pastimes::platform::posix {
 namespace {

@@ -1,7 +1,7 @@
 // How the terminal clears its screen, as clear(1) does it: from the terminal's
 // own description in the terminfo database. Kept apart, as <term.h> defines
 // many short macros.
-#include "platform/clear-posix.h"
+#include "platform/posix/clear.h"
 
 #include <term.h>
 #include <unistd.h>

@@ -1,4 +1,4 @@
-#include "platform/win32.h"
+#include "platform/win32/shared.h"
 
 #include <algorithm>
 #include <limits>

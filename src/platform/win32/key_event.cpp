@@ -1,4 +1,4 @@
-#include "platform/key_event-win32.h"
+#include "platform/win32/key_event.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,12 @@
+#include "platform/time.h"
+
 #include <cerrno>
 #include <cstdint>
 #include <ctime>
 
 #include "platform/local_time.h"
-#include "platform/signals-posix.h"
-#include "platform/time.h"
-#include "platform/time_zone-posix.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/time_zone.h"
 
 namespace pastimes::platform {
 namespace {

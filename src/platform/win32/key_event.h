@@ -1,7 +1,7 @@
 // Which of the console's input events are key presses, as a typed page counts them.
 #pragma once
 
-#include "platform/win32.h"
+#include "platform/win32/shared.h"
 
 namespace pastimes::platform::win32 {
 

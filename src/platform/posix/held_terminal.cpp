@@ -1,4 +1,4 @@
-#include "platform/held_terminal-posix.h"
+#include "platform/posix/held_terminal.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/file_descriptor-posix.h"
+#include "platform/posix/file_descriptor.h"
 
 namespace pastimes::platform::posix {
 namespace {

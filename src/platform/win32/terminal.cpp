@@ -4,6 +4,8 @@
 // line; key presses are seen on the console input device without being taken.
 // The program changes none of the console's modes, so there is nothing to put
 // back when it ends, however it ends.
+#include "platform/terminal.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -11,9 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/key_event-win32.h"
-#include "platform/terminal.h"
-#include "platform/win32.h"
+#include "platform/win32/key_event.h"
+#include "platform/win32/shared.h"
 
 namespace pastimes::platform {
 namespace {

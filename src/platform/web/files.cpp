@@ -2,11 +2,12 @@
 // storage under "pastimes/" and its name, holding exactly the file's bytes.
 // Storing a value replaces it whole in one step, so there is nothing like a
 // temporary file to write first or to leave behind.
+#include "platform/files.h"
+
 #include <array>
 #include <string>
 
-#include "platform/files.h"
-#include "platform/web.h"
+#include "platform/web/page_calls.h"
 
 namespace pastimes::platform {
 namespace {

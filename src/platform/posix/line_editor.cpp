@@ -1,5 +1,5 @@
 // The keys go one by one through the line editor, and its echo to the terminal.
-#include "platform/line_editor-posix.h"
+#include "platform/posix/line_editor.h"
 
 #include <unistd.h>
 
@@ -7,9 +7,9 @@
 #include <optional>
 
 #include "platform/line_editor.h"
-#include "platform/signals-posix.h"
-#include "platform/wait-posix.h"
-#include "platform/write-posix.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/wait.h"
+#include "platform/posix/write.h"
 
 namespace pastimes::platform::posix {
 namespace {

@@ -3,12 +3,13 @@
 // takes them. Lines are edited here, as at a POSIX terminal the program holds,
 // so a key typed during a typed page waits in the queue as the visible,
 // erasable start of the next line.
+#include "platform/terminal.h"
+
 #include <cstdlib>
 #include <string_view>
 
 #include "platform/line_editor.h"
-#include "platform/terminal.h"
-#include "platform/web.h"
+#include "platform/web/page_calls.h"
 
 namespace pastimes::platform {
 namespace {

@@ -3,6 +3,8 @@
 // whole session and edits each line itself, so that a key pressed during a typed
 // page stays waiting as the visible, erasable start of the next line. Where
 // standard input is redirected, the terminal is held only while a page is typed.
+#include "platform/terminal.h"
+
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -13,13 +15,12 @@
 #include <string>
 #include <system_error>
 
-#include "platform/clear-posix.h"
-#include "platform/held_terminal-posix.h"
-#include "platform/line_editor-posix.h"
-#include "platform/signals-posix.h"
-#include "platform/terminal.h"
-#include "platform/wait-posix.h"
-#include "platform/write-posix.h"
+#include "platform/posix/clear.h"
+#include "platform/posix/held_terminal.h"
+#include "platform/posix/line_editor.h"
+#include "platform/posix/signals.h"
+#include "platform/posix/wait.h"
+#include "platform/posix/write.h"
 
 namespace pastimes::platform {
 namespace {

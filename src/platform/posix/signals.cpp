@@ -3,7 +3,7 @@
 // faults are the exception: the code that faulted cannot go on to act on a
 // record, so their handler puts the terminal back itself and lets the fault end
 // the program.
-#include "platform/signals-posix.h"
+#include "platform/posix/signals.h"
 
 #include <array>
 #include <cerrno>
@@ -11,7 +11,7 @@
 #include <cstddef>
 #include <cstdlib>
 
-#include "platform/held_terminal-posix.h"
+#include "platform/posix/held_terminal.h"
 
 namespace pastimes::platform::posix {
 namespace {

@@ -1,5 +1,5 @@
 // What the web files of the platform layer share: the calls into the page that
-// runs the program, answered by page-web.js. The page has one thread: the
+// runs the program, answered by page_calls.js. The page has one thread: the
 // program runs between the page's events, and a blocking call gives the page
 // its turn until it answers (Asyncify unwinds the program's stack and winds it
 // back), so the page never waits on the program.

@@ -1,3 +1,5 @@
+#include "platform/files.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,10 +14,9 @@
 #include <system_error>
 #include <utility>
 
-#include "platform/file_descriptor-posix.h"
-#include "platform/files.h"
+#include "platform/posix/file_descriptor.h"
+#include "platform/posix/write.h"
 #include "platform/temporary_names.h"
-#include "platform/write-posix.h"
 
 namespace pastimes::platform {
 namespace {

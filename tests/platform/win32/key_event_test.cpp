@@ -1,8 +1,8 @@
+#include "platform/win32/key_event.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "platform/key_event-win32.h"
 
 namespace pastimes::platform::win32 {
 namespace {
