@@ -1,7 +1,7 @@
 # The program as a static web page, built with emscripten: how everything is
 # compiled and linked for it, GoogleTest built here, the in-process tests run
-# under node, the site assembled in <build>/site, and its tests in headless
-# Chromium. The platform layer's own part is in src/platform/CMakeLists.txt.
+# under node, the site assembled in <build>/site, and its tests in Chromium,
+# Firefox and WebKit. The platform layer's own part is in src/platform/CMakeLists.txt.
 
 if(NOT EMSCRIPTEN)
   message(FATAL_ERROR "cmake/Web.cmake is for the emscripten build")
@@ -13,7 +13,7 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # The page's files from npm (npm ci in web/): the terminal, and the browser
-# tests' driver.
+# tests' drivers.
 set(pastimes_web_modules ${PROJECT_SOURCE_DIR}/web/node_modules)
 if(NOT EXISTS ${pastimes_web_modules}/@xterm/xterm/lib/xterm.mjs)
   message(FATAL_ERROR "web/node_modules has no @xterm/xterm: run `npm ci --ignore-scripts` in web/ first")
@@ -41,8 +41,23 @@ if(PASTIMES_TESTS)
                       "SHELL:--pre-js ${pastimes_test_page}")
   set_property(TARGET gtest APPEND PROPERTY INTERFACE_LINK_DEPENDS ${pastimes_test_page})
 
+  # The browsers the browser tests drive, each found on PATH or at Debian's
+  # place unless named here; an engine whose programs are missing fails its
+  # tests, saying which setting to give, unless it is left out of
+  # PASTIMES_BROWSER_ENGINES.
+  set(PASTIMES_BROWSER_ENGINES "Chromium;Firefox;WebKit" CACHE STRING
+      "The engines the browser tests run in: any of Chromium, Firefox, WebKit")
   find_program(PASTIMES_CHROMIUM NAMES chromium chromium-browser
                DOC "The Chromium that the browser tests drive (Debian's chromium)")
+  find_program(PASTIMES_FIREFOX NAMES firefox-esr firefox
+               DOC "The Firefox that the browser tests drive, headless (Debian's firefox-esr)")
+  find_program(PASTIMES_WEBKIT_DRIVER NAMES WebKitWebDriver
+               DOC "The WebDriver of WebKitGTK that the browser tests drive (Debian's webkit2gtk-driver)")
+  file(GLOB pastimes_webkit_folders /usr/lib/*/webkit2gtk-4.1 /usr/lib/*/webkit2gtk-4.0)
+  find_program(PASTIMES_WEBKIT_BROWSER NAMES MiniBrowser PATHS ${pastimes_webkit_folders}
+               DOC "WebKitGTK's MiniBrowser, which WebKitWebDriver starts (Debian's libwebkit2gtk-4.1-0)")
+  find_program(PASTIMES_XVFB NAMES Xvfb
+               DOC "The X server without a screen that WebKit's browser runs under (Debian's xvfb)")
 endif()
 
 # Once the program's target exists: the program as the page loads it, the site,
@@ -84,16 +99,26 @@ function(pastimes_web_site)
   if(NOT PASTIMES_TESTS)
     return()
   endif()
-  # The site served on 127.0.0.1 and played in headless Chromium, one case a test.
+  # The site served on 127.0.0.1 and played in each engine, one case a test,
+  # named Browser.<engine>.<case>: only the cases that the engine's driver can
+  # run are listed for it.
   set(browser_test ${PROJECT_SOURCE_DIR}/tests/browser/site_test.js)
-  execute_process(COMMAND ${PASTIMES_NODE} ${browser_test} --list
+  execute_process(COMMAND ${PASTIMES_NODE} ${browser_test} --list ${PASTIMES_BROWSER_ENGINES}
                   OUTPUT_VARIABLE cases OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${browser_test})
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+               ${browser_test} ${PROJECT_SOURCE_DIR}/tests/browser/engines.js)
   string(REPLACE "\n" ";" cases "${cases}")
+  set(browser_environment
+    PASTIMES_SITE=${site}
+    PASTIMES_BROWSER_OUTPUT=${PROJECT_BINARY_DIR}/browser-tests
+    PASTIMES_CHROMIUM=${PASTIMES_CHROMIUM}
+    PASTIMES_FIREFOX=${PASTIMES_FIREFOX}
+    PASTIMES_WEBKIT_DRIVER=${PASTIMES_WEBKIT_DRIVER}
+    PASTIMES_WEBKIT_BROWSER=${PASTIMES_WEBKIT_BROWSER}
+    PASTIMES_XVFB=${PASTIMES_XVFB})
   foreach(case IN LISTS cases)
     add_test(NAME Browser.${case} COMMAND ${PASTIMES_NODE} ${browser_test} ${case})
     set_tests_properties(Browser.${case} PROPERTIES
-      LABELS browser TIMEOUT 120
-      ENVIRONMENT "PASTIMES_SITE=${site};PASTIMES_CHROMIUM=${PASTIMES_CHROMIUM};PASTIMES_BROWSER_OUTPUT=${PROJECT_BINARY_DIR}/browser-tests")
+      LABELS browser TIMEOUT 120 ENVIRONMENT "${browser_environment}")
   endforeach()
 endfunction()

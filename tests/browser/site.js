@@ -1,23 +1,18 @@
-// The site served on 127.0.0.1 and opened in headless Chromium, for the browser
-// tests and the web benchmark: a static server started here and ended by its
-// own process id, Debian's Chromium with a fresh profile, and the page's
-// terminal read through window.pastimes.terminal. Every request outside the
-// site is refused and recorded, and so is every error on the page.
+// The site served on 127.0.0.1 and opened in a browser, for the browser tests
+// and the web benchmark: a static server started here and ended by its own
+// process id, one of the engines of engines.js with a fresh profile, and the
+// page's terminal read through window.pastimes.terminal. Every request outside
+// the site is refused and recorded where the engine's driver sees requests,
+// and so is every error on the page and every answer of the server that is
+// an error.
 //
 // Settings, from the environment:
 //   PASTIMES_SITE      the site's folder (default: build/web/site)
-//   PASTIMES_CHROMIUM  the browser (default: chromium or chromium-browser on PATH)
+//   and the browsers' own, in engines.js
 'use strict';
 
-const { spawn } = require('node:child_process');
-const fs = require('node:fs');
-const os = require('node:os');
 const path = require('node:path');
-const { createRequire } = require('node:module');
-
-// playwright-core as web/package-lock.json pins it, installed by npm ci in web/.
-const { chromium } = createRequire(path.join(__dirname, '..', '..', 'web', 'package.json'))(
-  'playwright-core');
+const { Engines, start, end } = require('./engines.js');
 
 const projectFolder = path.join(__dirname, '..', '..');
 
@@ -25,52 +20,41 @@ function siteFolder() {
   return process.env.PASTIMES_SITE || path.join(projectFolder, 'build', 'web', 'site');
 }
 
-// The setting if it names a program, else the first Chromium on PATH: never a
-// browser that Playwright would download.
-function chromiumPath() {
-  const setting = process.env.PASTIMES_CHROMIUM;
-  if (setting && !setting.endsWith('-NOTFOUND')) return setting;
-  for (const folder of (process.env.PATH || '').split(path.delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      const candidate = path.join(folder || '.', name);
-      try {
-        fs.accessSync(candidate, fs.constants.X_OK);
-        return candidate;
-      } catch {
-        // not here
-      }
-    }
-  }
-  throw new Error('no chromium on PATH: install Debian\'s chromium, or name it in PASTIMES_CHROMIUM');
-}
-
-// Python's static server, as the README serves the site, on a free port of 127.0.0.1.
+// Python's static server, as the README serves the site, on a free port of
+// 127.0.0.1; every answer of it that is an error is recorded from its log.
 function serve(folder) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
+    const server = start('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
       '--directory', folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const problems = [];
     let said = '';
-    const stopped = new Promise((done) => server.once('exit', done));
-    const stop = async () => {
-      process.kill(server.pid);
-      await stopped;
-    };
-    server.once('error', reject);
-    server.stderr.resume();
-    server.stdout.on('data', (chunk) => {
+    let logged = '';
+    server.child.once('error', reject);
+    server.child.stderr.on('data', (chunk) => {
+      logged += chunk;
+      const lines = logged.split('\n');
+      logged = lines.pop();
+      for (const line of lines) {
+        const answer = /"([A-Z]+ \S+) [^"]*" (\d{3})/.exec(line);
+        if (answer && Number(answer[2]) >= 400) problems.push(`the server answered ${answer[2]} to ${answer[1]}`);
+      }
+    });
+    server.child.stdout.on('data', (chunk) => {
       said += chunk;
       const port = /port (\d+)/.exec(said);
-      if (port) resolve({ origin: `http://127.0.0.1:${port[1]}`, stop });
+      if (port) {
+        resolve({ origin: `http://127.0.0.1:${port[1]}`, problems: () => [...problems], stop: () => end(server) });
+      }
     });
-    stopped.then((code) => reject(new Error(`the server ended (${code}) before serving: ${said}`)));
+    server.exited.then(({ code }) => reject(new Error(`the server ended (${code}) before serving: ${said}`)));
   });
 }
 
 // What the page's terminal shows: every line of its buffer, scrollback first,
 // with the blanks at the end of each line left out (a blank written and one
 // never written look the same); and where the cursor is.
-async function screenOf(page) {
-  return page.evaluate(() => {
+async function screenOf(tab) {
+  return tab.evaluate(() => {
     const terminal = window.pastimes.terminal;
     const buffer = terminal.buffer.active;
     const lines = [];
@@ -92,11 +76,11 @@ function textOf(screen) {
 }
 
 // Waits until the terminal's text passes the check, and gives that screen.
-async function waitForScreen(page, check, what, timeoutMs = 15000) {
+async function waitForScreen(tab, check, what, timeoutMs = 15000) {
   const end = Date.now() + timeoutMs;
   let screen;
   for (;;) {
-    screen = await screenOf(page);
+    screen = await screenOf(tab);
     if (check(textOf(screen), screen)) return screen;
     if (Date.now() > end) {
       throw new Error(`timed out waiting for ${what}; the screen shows:\n${textOf(screen)}`);
@@ -105,51 +89,33 @@ async function waitForScreen(page, check, what, timeoutMs = 15000) {
   }
 }
 
-// Runs use(page, site) on the site in a fresh Chromium (site: its origin, and
-// the browser's profile folder, which names its processes), then checks that
-// the page made no request outside the site and met no error. initScript, if
-// given, runs in the page before its own scripts, on every load. The site is
-// the given folder, opened at the given path.
-async function withSite(use, { timezoneId, initScript, folder = siteFolder(), at = '/' } = {}) {
+// Runs use(tab, site) on the site in a fresh browser of the given engine
+// (site: its origin, and the browser's profile folder), then checks that the
+// page made no request outside the site and met no error. initScript, if
+// given, runs in the page before its own scripts, on every load (where the
+// engine can); window is the window's size. The site is the given folder,
+// opened at the given path.
+async function withSite(use, { engine = 'Chromium', timezone, initScript, window, folder = siteFolder(),
+  at = '/' } = {}) {
+  if (!Object.hasOwn(Engines, engine)) throw new Error(`no engine ${engine}`);
+  if (initScript && !Engines[engine].can.has('initScript')) {
+    throw new Error(`${engine}'s driver runs no script before the page's own`);
+  }
   const site = await serve(folder);
-  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastimes-chromium-'));
-  let context;
+  let tab;
   try {
-    context = await chromium.launchPersistentContext(profile, {
-      executablePath: chromiumPath(),
-      headless: true,
-      args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'],
-      viewport: { width: 1000, height: 800 },
-      timezoneId,
-    });
-    const outside = [];
-    const errors = [];
-    await context.route((url) => !url.href.startsWith(`${site.origin}/`), (route) => {
-      outside.push(route.request().url());
-      return route.abort();
-    });
-    if (initScript) await context.addInitScript(initScript);
-    const page = context.pages()[0] || (await context.newPage());
-    page.on('pageerror', (error) => errors.push(`page error: ${error.stack || error}`));
-    page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
-    });
-    page.on('requestfailed', (request) => {
-      if (request.url().startsWith(site.origin)) errors.push(`request failed: ${request.url()}`);
-    });
-    page.on('response', (response) => {
-      if (response.status() >= 400) errors.push(`${response.status()}: ${response.url()}`);
-    });
-    await page.goto(`${site.origin}${at}`);
-    await use(page, { origin: site.origin, profile });
-    if (outside.length > 0) throw new Error(`requests outside the site: ${outside.join(', ')}`);
-    if (errors.length > 0) throw new Error(errors.join('\n'));
+    tab = await Engines[engine].open({ origin: site.origin, timezone, initScript, size: window });
+    await tab.goto(`${site.origin}${at}`);
+    await use(tab, { origin: site.origin, profile: tab.profile });
+    const closing = tab;
+    tab = undefined;
+    await closing.close();
+    const problems = [...closing.problems(), ...site.problems()];
+    if (problems.length > 0) throw new Error(problems.join('\n'));
   } finally {
-    if (context) await context.close();
+    if (tab) await tab.close().catch(() => {});
     await site.stop();
-    fs.rmSync(profile, { recursive: true, force: true });
   }
 }
 
-module.exports = { withSite, screenOf, textOf, waitForScreen, siteFolder, projectFolder };
+module.exports = { withSite, serve, screenOf, textOf, waitForScreen, siteFolder, projectFolder, Engines };
