@@ -9,6 +9,17 @@ import { Terminal } from './xterm.js';
 {
   const EndedNotice = '\nThe program has ended. Press Enter to start it again.\n';
 
+  // The program, fetched and compiled once, first of all, so that it is on
+  // its way while the terminal is set up; compiled as it downloads where the
+  // server says it is WebAssembly (which compileStreaming insists on), else
+  // once it is all here. Each run is a fresh instance of it.
+  const program = fetch('pastimes.wasm').then((response) => {
+    if (!response.ok) throw new Error(`pastimes.wasm: ${response.status} ${response.statusText}`);
+    const type = (response.headers.get('Content-Type') || '').split(';')[0].trim().toLowerCase();
+    if (type === 'application/wasm' && WebAssembly.compileStreaming) return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then((bytes) => WebAssembly.compile(bytes));
+  });
+
   const terminal = new Terminal({
     cols: 80,
     rows: 30,
@@ -21,14 +32,6 @@ import { Terminal } from './xterm.js';
   terminal.focus();
   // For anyone debugging the page, and for its tests: the screen is terminal.buffer.
   window.pastimes = { terminal };
-
-  // The program, fetched and compiled once; each run is a fresh instance of it.
-  const program = fetch('pastimes.wasm')
-    .then((response) => {
-      if (!response.ok) throw new Error(`pastimes.wasm: ${response.status} ${response.statusText}`);
-      return response.arrayBuffer();
-    })
-    .then((bytes) => WebAssembly.compile(bytes));
 
   const encoder = new TextEncoder();
   let keys = []; // the bytes typed and not yet taken by the program

@@ -4,8 +4,14 @@
 //   Firefox   Debian's firefox-esr, headless, through puppeteer-core over WebDriver BiDi;
 //   WebKit    Debian's WebKitWebDriver driving WebKitGTK's MiniBrowser under Xvfb,
 //             through selenium-webdriver: classic WebDriver, which has no scripts
-//             run before the page's own and no view of the page's requests.
-// open() starts the browser with a fresh, empty profile folder and gives a tab:
+//             run before the page's own and no view of the page's requests (so
+//             they go through a proxy of the test's).
+// open({origin, timezone, initScript, size, watch}) starts the browser with a
+// fresh, empty profile folder, its window's inner size as size ({width,
+// height}, and where the engine can, scale: the device's pixels to a CSS
+// pixel, touch: a touch screen and a phone's viewport), and gives a tab
+// (watch: whether requests outside the site are refused and recorded, which
+// costs every request some time):
 //   goto(url), reload()        load a page, and wait for its load event
 //   evaluate(fn, ...args)      run fn in the page (its arguments as JSON), and
 //                              give what it returns, or its promise's value
@@ -13,9 +19,11 @@
 //                              "Backspace", "Control+c")
 //   click(x, y), tap(x, y)     a mouse click, a touch, at a point of the window
 //   screenshot(file)           the window's picture as PNG
-//   resize(window)             the window's inner size ({width, height})
+//   resize(size)               the window's inner size, as open's
 //   problems()                 what went wrong on the pages so far: errors,
 //                              console errors, requests outside the site
+//   setCache(on), cdp()        the browser's cache on or off, and a session of
+//                              Chrome's DevTools protocol, where the driver has them
 //   close()                    ends the browser and every process it started,
 //                              and removes its profile
 // Each engine says what its driver can do (can), and a case that needs more
@@ -167,12 +175,13 @@ const DefaultWindow = { width: 1000, height: 800 };
 // any size, device scale and touch. Playwright starts Chromium without its
 // sandbox itself (--no-sandbox), for every user.
 const Chromium = {
-  can: new Set(['initScript', 'interception', 'touch', 'scale', 'cdp', 'accessibility', 'offline']),
-  async open({ origin, timezone, initScript, size = DefaultWindow }) {
+  can: new Set(['initScript', 'touch', 'scale', 'cdp']),
+  async open({ origin, timezone, initScript, size = DefaultWindow, watch = true }) {
     const { chromium } = fromWeb('playwright-core');
     const profile = freshProfile('Chromium');
     const problems = [];
     let context;
+    let cacheSession;
     try {
       context = await chromium.launchPersistentContext(profile, {
         executablePath: program('PASTIMES_CHROMIUM', ['chromium', 'chromium-browser']),
@@ -185,10 +194,12 @@ const Chromium = {
         isMobile: size.touch,
         timezoneId: timezone,
       });
-      await context.route((url) => !allowed(url.href, origin), (route) => {
-        problems.push(`request outside the site: ${route.request().url()}`);
-        return route.abort();
-      });
+      if (watch) {
+        await context.route((url) => !allowed(url.href, origin), (route) => {
+          problems.push(`request outside the site: ${route.request().url()}`);
+          return route.abort();
+        });
+      }
       if (initScript) await context.addInitScript(initScript);
       const page = context.pages()[0] || (await context.newPage());
       page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
@@ -214,12 +225,11 @@ const Chromium = {
         tap: (x, y) => page.touchscreen.tap(x, y),
         screenshot: (file) => page.screenshot({ path: file }),
         resize: ({ width, height }) => page.setViewportSize({ width, height }),
-        setCache: async (on) => {
-          const cdp = await context.newCDPSession(page);
-          await cdp.send('Network.setCacheDisabled', { cacheDisabled: !on });
-          return cdp;
+        cdp: () => context.newCDPSession(page),
+        async setCache(on) {
+          cacheSession = cacheSession || (await context.newCDPSession(page));
+          await cacheSession.send('Network.setCacheDisabled', { cacheDisabled: !on });
         },
-        offline: (off) => context.setOffline(off),
         problems: () => [...problems],
         async close() {
           try {
@@ -261,8 +271,8 @@ const FirefoxPreferences = {
 // Headless Firefox reports document.hasFocus() false, and its performance.now()
 // is coarsened to a millisecond.
 const Firefox = {
-  can: new Set(['initScript', 'interception', 'touch', 'scale']),
-  async open({ origin, timezone, initScript, size = DefaultWindow }) {
+  can: new Set(['initScript', 'touch', 'scale']),
+  async open({ origin, timezone, initScript, size = DefaultWindow, watch = true }) {
     const puppeteer = fromWeb('puppeteer-core');
     const profile = freshProfile('Firefox');
     const problems = [];
@@ -288,16 +298,18 @@ const Firefox = {
         isMobile: Boolean(size.touch),
       });
       await viewport(size);
-      await page.setRequestInterception(true);
-      page.on('request', (request) => {
-        if (request.isInterceptResolutionHandled()) return;
-        if (allowed(request.url(), origin)) {
-          request.continue();
-        } else {
-          problems.push(`request outside the site: ${request.url()}`);
-          request.abort();
-        }
-      });
+      if (watch) {
+        await page.setRequestInterception(true);
+        page.on('request', (request) => {
+          if (request.isInterceptResolutionHandled()) return;
+          if (allowed(request.url(), origin)) {
+            request.continue();
+          } else {
+            problems.push(`request outside the site: ${request.url()}`);
+            request.abort();
+          }
+        });
+      }
       if (initScript) await page.evaluateOnNewDocument(initScript);
       page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
       page.on('console', (message) => {
@@ -490,7 +502,7 @@ function watchPage() {
 // MiniBrowser has no device scale or touch to emulate.
 const WebKit = {
   can: new Set(),
-  async open({ origin, timezone, size = DefaultWindow }) {
+  async open({ origin, timezone, size = DefaultWindow, watch = true }) {
     const { Builder, Key } = fromWeb('selenium-webdriver');
     const profile = freshProfile('WebKit');
     const problems = [];
@@ -509,7 +521,7 @@ const WebKit = {
       }
     };
     try {
-      proxy = await startProxy(origin, problems);
+      if (watch) proxy = await startProxy(origin, problems);
       xvfb = await startXvfb();
       const env = {
         ...process.env,
@@ -527,7 +539,8 @@ const WebKit = {
           binary: program('PASTIMES_WEBKIT_BROWSER', ['MiniBrowser'], miniBrowserFolders()),
           args: ['--automation'],
         },
-        proxy: { proxyType: 'manual', httpProxy: proxy.address, sslProxy: proxy.address, noProxy: [] },
+        ...(proxy ? { proxy: { proxyType: 'manual', httpProxy: proxy.address, sslProxy: proxy.address, noProxy: [] } }
+          : {}),
       }).build();
       const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Control: Key.CONTROL, Shift: Key.SHIFT,
         Alt: Key.ALT, Escape: Key.ESCAPE, Tab: Key.TAB };
@@ -541,7 +554,7 @@ const WebKit = {
           problems.push(`the page could not be read: ${error.message}`);
         }
       };
-      const watch = () => evaluate(watchPage);
+      const listen = () => evaluate(watchPage);
       const resize = async ({ width, height }) => {
         // The window's outer size, then corrected by the difference once.
         await driver.manage().window().setRect({ width, height });
@@ -564,12 +577,12 @@ const WebKit = {
           if (loaded) await harvest();
           await driver.get(url);
           loaded = true;
-          await watch();
+          await listen();
         },
         async reload() {
           await harvest();
           await driver.navigate().refresh();
-          await watch();
+          await listen();
         },
         evaluate,
         type: (text) => driver.actions().sendKeys(text).perform(),

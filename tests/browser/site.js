@@ -20,12 +20,25 @@ function siteFolder() {
   return process.env.PASTIMES_SITE || path.join(projectFolder, 'build', 'web', 'site');
 }
 
+// The static server of Python's that serves a file of the given extension as
+// the given type instead (as a host that does not know .wasm may).
+const ServerOfTypes = `
+import functools, http.server, json, sys
+class Handler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map, **json.loads(sys.argv[2])}
+http.server.test(HandlerClass=functools.partial(Handler, directory=sys.argv[1]),
+                 ServerClass=http.server.ThreadingHTTPServer, port=0, bind='127.0.0.1')
+`;
+
 // Python's static server, as the README serves the site, on a free port of
-// 127.0.0.1; every answer of it that is an error is recorded from its log.
-function serve(folder) {
+// 127.0.0.1, with the types of some extensions changed if asked ({'.wasm':
+// 'application/octet-stream'}); every answer of it that is an error is
+// recorded from its log.
+function serve(folder, types) {
   return new Promise((resolve, reject) => {
-    const server = start('python3', ['-u', '-m', 'http.server', '--bind', '127.0.0.1',
-      '--directory', folder, '0'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const args = types ? ['-u', '-c', ServerOfTypes, folder, JSON.stringify(types)]
+      : ['-u', '-m', 'http.server', '--bind', '127.0.0.1', '--directory', folder, '0'];
+    const server = start('python3', args, { stdio: ['ignore', 'pipe', 'pipe'] });
     const problems = [];
     let said = '';
     let logged = '';
@@ -93,18 +106,20 @@ async function waitForScreen(tab, check, what, timeoutMs = 15000) {
 // (site: its origin, and the browser's profile folder), then checks that the
 // page made no request outside the site and met no error. initScript, if
 // given, runs in the page before its own scripts, on every load (where the
-// engine can); window is the window's size. The site is the given folder,
-// opened at the given path.
-async function withSite(use, { engine = 'Chromium', timezone, initScript, window, folder = siteFolder(),
-  at = '/' } = {}) {
+// engine can); window is the window's size, as engines.js has it; watch:
+// false lets requests outside the site through unseen, as for the benchmark.
+// The site is the given folder, opened at the given path, its files served
+// with the given types (serve).
+async function withSite(use, { engine = 'Chromium', timezone, initScript, window, watch = true,
+  folder = siteFolder(), at = '/', types } = {}) {
   if (!Object.hasOwn(Engines, engine)) throw new Error(`no engine ${engine}`);
   if (initScript && !Engines[engine].can.has('initScript')) {
     throw new Error(`${engine}'s driver runs no script before the page's own`);
   }
-  const site = await serve(folder);
+  const site = await serve(folder, types);
   let tab;
   try {
-    tab = await Engines[engine].open({ origin: site.origin, timezone, initScript, size: window });
+    tab = await Engines[engine].open({ origin: site.origin, timezone, initScript, size: window, watch });
     await tab.goto(`${site.origin}${at}`);
     await use(tab, { origin: site.origin, profile: tab.profile });
     const closing = tab;

@@ -97,6 +97,19 @@ async function playRound(tab) {
   return { before: cash - change, cash };
 }
 
+// Before the page's scripts: which of WebAssembly's compiling calls the page
+// makes, in order, in window.pastimesCompiled.
+function recordCompiles() {
+  window.pastimesCompiled = [];
+  for (const name of ['compile', 'compileStreaming', 'instantiateStreaming']) {
+    const call = WebAssembly[name];
+    WebAssembly[name] = function recorded(...args) {
+      window.pastimesCompiled.push(name);
+      return call.apply(this, args);
+    };
+  }
+}
+
 function sleep(ms) {
   return new Promise((wake) => setTimeout(wake, ms));
 }
@@ -280,6 +293,28 @@ const cases = {
       await tab.press('Enter');
       await mainMenuShown(tab);
     }),
+  },
+
+  // The program is compiled as it downloads: by compileStreaming, from the
+  // server's answer, never from a copy of it whole.
+  CompiledWhileDownloading: {
+    needs: ['initScript'],
+    run: (play) => play(async (tab) => {
+      await mainMenuShown(tab);
+      assert.deepEqual(await tab.evaluate(() => window.pastimesCompiled), ['compileStreaming']);
+    }, { initScript: recordCompiles }),
+  },
+
+  // A server that sends the program as some other type than WebAssembly's
+  // (which compileStreaming refuses): the page compiles it once it is all
+  // there, and plays.
+  PlaysWithProgramOfAnotherType: {
+    run: (play) => play(async (tab) => {
+      const { waitForScreen } = site();
+      await mainMenuShown(tab);
+      await typeLine(tab, '4');
+      await waitForScreen(tab, (text) => text.startsWith(`${Rule33}\n1 - To play now.`), 'the gambling menu');
+    }, { types: { '.wasm': 'application/octet-stream' } }),
   },
 
   // The site in a folder of some other site, opened at its path there: its
