@@ -285,7 +285,15 @@ import { Terminal } from './xterm.js';
     }
   };
   window.addEventListener('resize', fitSoon);
-  if (window.visualViewport) window.visualViewport.addEventListener('resize', fitSoon);
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener('resize', fitSoon);
+    // Where a screen's keyboard pans the visible part down the page (iOS), the page follows it.
+    window.visualViewport.addEventListener('scroll', () => {
+      const view = window.visualViewport;
+      document.body.style.transform = view.scale === 1 && view.offsetTop > 0
+        ? `translateY(${view.offsetTop}px)` : '';
+    });
+  }
   if (document.fonts) document.fonts.ready.then(fitSoon);
   fit();
 
