@@ -6,26 +6,29 @@
 //             through selenium-webdriver: classic WebDriver, which has no scripts
 //             run before the page's own and no view of the page's requests (so
 //             they go through a proxy of the test's).
-// open({origin, timezone, initScript, size, watch}) starts the browser with a
+// open({inside, timezone, initScript, size, watch}) starts the browser with a
 // fresh, empty profile folder, its window's inner size as size ({width,
 // height}, and where the engine can, scale: the device's pixels to a CSS
-// pixel, touch: a touch screen and a phone's viewport), and gives a tab
-// (watch: whether requests outside the site are refused and recorded, which
-// costs every request some time):
+// pixel, touch: a touch screen and no mouse), and gives a tab. inside is how
+// every address of the site starts; watch: whether requests elsewhere are
+// refused and recorded (which costs every request some time). A tab:
 //   goto(url), reload()        load a page, and wait for its load event
 //   evaluate(fn, ...args)      run fn in the page (its arguments as JSON), and
 //                              give what it returns, or its promise's value
 //   type(text), press(key)     keys at whatever has the focus ("Enter",
 //                              "Backspace", "Control+c")
 //   click(x, y), tap(x, y)     a mouse click, a touch, at a point of the window
+//   clickOn(selector), tapOn(selector)   the same, on the element's centre
 //   screenshot(file)           the window's picture as PNG
 //   resize(size)               the window's inner size, as open's
+//   another(), closeTab()      a new tab in the same browser; this tab closed
 //   problems()                 what went wrong on the pages so far: errors,
 //                              console errors, requests outside the site
-//   setCache(on), cdp()        the browser's cache on or off, and a session of
-//                              Chrome's DevTools protocol, where the driver has them
 //   close()                    ends the browser and every process it started,
 //                              and removes its profile
+// and where the driver has them: setCache(on), the browser's cache on or off;
+// cdp(), a session of Chrome's DevTools protocol; accessibilityTree(role,
+// name), the accessibility tree of an element, as Playwright writes it.
 // Each engine says what its driver can do (can), and a case that needs more
 // is not run in it. Every process started here is ended by its own id.
 //
@@ -161,27 +164,52 @@ async function end({ child, exited }) {
   clearTimeout(timer);
 }
 
-// Whether a request is one the page may make: its own site's, or data it
-// carries itself.
-function allowed(url, origin) {
-  return url.startsWith(`${origin}/`) || url.startsWith('data:');
+// Whether a request is one the page may make: inside its own site (the
+// address the site's addresses start with), or data it carries itself.
+function allowed(url, inside) {
+  return url.startsWith(inside) || url.startsWith('data:');
 }
 
 // The window the cases play in, unless they ask for another.
 const DefaultWindow = { width: 1000, height: 800 };
 
+// The centre of the element a selector finds, in the window's CSS pixels.
+function centreOf(selector) {
+  const element = document.querySelector(selector);
+  if (element === null) throw new Error(`nothing is ${selector}`);
+  element.scrollIntoView({ block: 'nearest', inline: 'nearest' });
+  const box = element.getBoundingClientRect();
+  return { x: box.left + box.width / 2, y: box.top + box.height / 2 };
+}
+
+// What every engine's tab does alike, from what its driver does: a click or
+// a touch on an element, found by its selector.
+function withElementCalls(tab) {
+  return {
+    ...tab,
+    async clickOn(selector) {
+      const { x, y } = await tab.evaluate(centreOf, selector);
+      await tab.click(x, y);
+    },
+    async tapOn(selector) {
+      const { x, y } = await tab.evaluate(centreOf, selector);
+      await tab.tap(x, y);
+    },
+  };
+}
+
 // Chromium, through playwright-core: every request outside the site aborted
 // and recorded, the page's errors and failed requests recorded; a window of
-// any size, device scale and touch. Playwright starts Chromium without its
-// sandbox itself (--no-sandbox), for every user.
+// any size, device scale and touch; Chrome's DevTools protocol, and the
+// accessibility tree as Playwright reads it. Playwright starts Chromium
+// without its sandbox itself (--no-sandbox), for every user.
 const Chromium = {
-  can: new Set(['initScript', 'touch', 'scale', 'cdp']),
-  async open({ origin, timezone, initScript, size = DefaultWindow, watch = true }) {
+  can: new Set(['initScript', 'touch', 'scale', 'cdp', 'accessibilityTree']),
+  async open({ inside, timezone, initScript, size = DefaultWindow, watch = true }) {
     const { chromium } = fromWeb('playwright-core');
     const profile = freshProfile('Chromium');
     const problems = [];
     let context;
-    let cacheSession;
     try {
       context = await chromium.launchPersistentContext(profile, {
         executablePath: program('PASTIMES_CHROMIUM', ['chromium', 'chromium-browser']),
@@ -195,50 +223,57 @@ const Chromium = {
         timezoneId: timezone,
       });
       if (watch) {
-        await context.route((url) => !allowed(url.href, origin), (route) => {
+        await context.route((url) => !allowed(url.href, inside), (route) => {
           problems.push(`request outside the site: ${route.request().url()}`);
           return route.abort();
         });
       }
       if (initScript) await context.addInitScript(initScript);
-      const page = context.pages()[0] || (await context.newPage());
-      page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-      });
-      page.on('requestfailed', (request) => {
-        if (allowed(request.url(), origin)) problems.push(`request failed: ${request.url()}`);
-      });
-      page.on('response', (response) => {
-        if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-      });
-      return {
-        engine: 'Chromium',
-        profile,
-        page,
-        goto: (url) => page.goto(url),
-        reload: () => page.reload(),
-        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
-        type: (text) => page.keyboard.type(text),
-        press: (key) => page.keyboard.press(key),
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => page.touchscreen.tap(x, y),
-        screenshot: (file) => page.screenshot({ path: file }),
-        resize: ({ width, height }) => page.setViewportSize({ width, height }),
-        cdp: () => context.newCDPSession(page),
-        async setCache(on) {
-          cacheSession = cacheSession || (await context.newCDPSession(page));
-          await cacheSession.send('Network.setCacheDisabled', { cacheDisabled: !on });
-        },
-        problems: () => [...problems],
-        async close() {
-          try {
-            await context.close();
-          } finally {
-            fs.rmSync(profile, { recursive: true, force: true });
-          }
-        },
+      const tabOf = (page) => {
+        page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
+        page.on('console', (message) => {
+          if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+        });
+        page.on('requestfailed', (request) => {
+          if (allowed(request.url(), inside)) problems.push(`request failed: ${request.url()}`);
+        });
+        page.on('response', (response) => {
+          if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
+        });
+        let cacheSession;
+        return withElementCalls({
+          engine: 'Chromium',
+          profile,
+          page,
+          goto: (url) => page.goto(url),
+          reload: () => page.reload(),
+          evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
+          type: (text) => page.keyboard.type(text),
+          press: (key) => page.keyboard.press(key),
+          click: (x, y) => page.mouse.click(x, y),
+          tap: (x, y) => page.touchscreen.tap(x, y),
+          screenshot: (file) => page.screenshot({ path: file }),
+          resize: ({ width, height }) => page.setViewportSize({ width, height }),
+          cdp: () => context.newCDPSession(page),
+          async setCache(on) {
+            cacheSession = cacheSession || (await context.newCDPSession(page));
+            await cacheSession.send('Network.setCacheDisabled', { cacheDisabled: !on });
+          },
+          // The accessibility tree of the element of that role and name, as YAML.
+          accessibilityTree: (role, name) => page.getByRole(role, { name }).ariaSnapshot(),
+          another: async () => tabOf(await context.newPage()),
+          closeTab: () => page.close(),
+          problems: () => [...problems],
+          async close() {
+            try {
+              await context.close();
+            } finally {
+              fs.rmSync(profile, { recursive: true, force: true });
+            }
+          },
+        });
       };
+      return tabOf(context.pages()[0] || (await context.newPage()));
     } catch (error) {
       if (context) await context.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
@@ -264,15 +299,29 @@ const FirefoxPreferences = {
   'browser.region.network.url': '',
   'browser.aboutHomeSnippets.updateUrl': '',
   'services.settings.server': 'data:,#remote-settings-dummy/v1',
+  // As a player's Firefox has it: a page opened from a file reaches no other
+  // file (puppeteer would let it).
+  'security.fileuri.strict_origin_policy': true,
+};
+
+// A touch screen and no mouse, as Firefox is told by its preferences (its
+// driver's touch emulation is not there in this Firefox): touch events, a
+// coarse pointer, the points of touch a phone reports.
+const FirefoxTouch = {
+  'dom.w3c_touch_events.enabled': 1,
+  'ui.primaryPointerCapabilities': 1,
+  'ui.allPointerCapabilities': 1,
+  'dom.maxtouchpoints.testing.value': 5,
 };
 
 // Firefox, through puppeteer-core over WebDriver BiDi: as Chromium, but its
-// interception also sees the page's data: addresses, which are let through.
-// Headless Firefox reports document.hasFocus() false, and its performance.now()
-// is coarsened to a millisecond.
+// interception also sees the page's data: addresses, which are let through,
+// and a touch screen is its preferences' (FirefoxTouch). Headless Firefox
+// reports document.hasFocus() false, and its performance.now() is coarsened
+// to a millisecond.
 const Firefox = {
   can: new Set(['initScript', 'touch', 'scale']),
-  async open({ origin, timezone, initScript, size = DefaultWindow, watch = true }) {
+  async open({ inside, timezone, initScript, size = DefaultWindow, watch = true }) {
     const puppeteer = fromWeb('puppeteer-core');
     const profile = freshProfile('Firefox');
     const problems = [];
@@ -283,74 +332,76 @@ const Firefox = {
         executablePath: program('PASTIMES_FIREFOX', ['firefox-esr', 'firefox']),
         headless: true,
         userDataDir: profile,
-        extraPrefsFirefox: FirefoxPreferences,
+        extraPrefsFirefox: { ...FirefoxPreferences, ...(size.touch ? FirefoxTouch : {}) },
         defaultViewport: null,
         // Firefox takes the remote settings' address from its preferences
         // only with this set.
         env: { ...process.env, MOZ_REMOTE_SETTINGS_DEVTOOLS: '1', ...(timezone ? { TZ: timezone } : {}) },
       });
-      const page = (await browser.pages())[0] || (await browser.newPage());
-      const viewport = (size) => page.setViewport({
-        width: size.width,
-        height: size.height,
-        deviceScaleFactor: size.scale || 1,
-        hasTouch: Boolean(size.touch),
-        isMobile: Boolean(size.touch),
-      });
-      await viewport(size);
-      if (watch) {
-        await page.setRequestInterception(true);
-        page.on('request', (request) => {
-          if (request.isInterceptResolutionHandled()) return;
-          if (allowed(request.url(), origin)) {
-            request.continue();
-          } else {
-            problems.push(`request outside the site: ${request.url()}`);
-            request.abort();
+      const tabOf = async (page) => {
+        const viewport = (view) => page.setViewport({
+          width: view.width,
+          height: view.height,
+          deviceScaleFactor: view.scale || 1,
+        });
+        await viewport(size);
+        if (watch) {
+          await page.setRequestInterception(true);
+          page.on('request', (request) => {
+            if (request.isInterceptResolutionHandled()) return;
+            if (allowed(request.url(), inside)) {
+              request.continue();
+            } else {
+              problems.push(`request outside the site: ${request.url()}`);
+              request.abort();
+            }
+          });
+        }
+        if (initScript) await page.evaluateOnNewDocument(initScript);
+        page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
+        page.on('console', (message) => {
+          if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+        });
+        page.on('requestfailed', (request) => {
+          if (allowed(request.url(), inside) && !request.url().startsWith('data:')) {
+            problems.push(`request failed: ${request.url()}`);
           }
         });
-      }
-      if (initScript) await page.evaluateOnNewDocument(initScript);
-      page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
-      page.on('console', (message) => {
-        if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-      });
-      page.on('requestfailed', (request) => {
-        if (allowed(request.url(), origin) && !request.url().startsWith('data:')) {
-          problems.push(`request failed: ${request.url()}`);
-        }
-      });
-      page.on('response', (response) => {
-        if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-      });
-      return {
-        engine: 'Firefox',
-        profile,
-        page,
-        goto: (url) => page.goto(url),
-        reload: () => page.reload(),
-        evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
-        type: (text) => page.keyboard.type(text),
-        async press(key) {
-          const { modifiers, key: last } = chord(key);
-          for (const modifier of modifiers) await page.keyboard.down(modifier);
-          await page.keyboard.press(last);
-          for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
-        },
-        click: (x, y) => page.mouse.click(x, y),
-        tap: (x, y) => page.touchscreen.tap(x, y),
-        screenshot: (file) => page.screenshot({ path: file }),
-        resize: (other) => viewport({ ...size, ...other }),
-        setCache: (on) => page.setCacheEnabled(on),
-        problems: () => [...problems],
-        async close() {
-          try {
-            await browser.close();
-          } finally {
-            fs.rmSync(profile, { recursive: true, force: true });
-          }
-        },
+        page.on('response', (response) => {
+          if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
+        });
+        return withElementCalls({
+          engine: 'Firefox',
+          profile,
+          page,
+          goto: (url) => page.goto(url),
+          reload: () => page.reload(),
+          evaluate: (fn, ...args) => page.evaluate(call(fn, args)),
+          type: (text) => page.keyboard.type(text),
+          async press(key) {
+            const { modifiers, key: last } = chord(key);
+            for (const modifier of modifiers) await page.keyboard.down(modifier);
+            await page.keyboard.press(last);
+            for (const modifier of modifiers.reverse()) await page.keyboard.up(modifier);
+          },
+          click: (x, y) => page.mouse.click(x, y),
+          tap: (x, y) => page.touchscreen.tap(x, y),
+          screenshot: (file) => page.screenshot({ path: file }),
+          resize: (view) => viewport({ ...size, ...view }),
+          setCache: (on) => page.setCacheEnabled(on),
+          another: async () => tabOf(await browser.newPage()),
+          closeTab: () => page.close(),
+          problems: () => [...problems],
+          async close() {
+            try {
+              await browser.close();
+            } finally {
+              fs.rmSync(profile, { recursive: true, force: true });
+            }
+          },
+        });
       };
+      return await tabOf((await browser.pages())[0] || (await browser.newPage()));
     } catch (error) {
       if (browser) await browser.close().catch(() => {});
       fs.rmSync(profile, { recursive: true, force: true });
@@ -428,10 +479,10 @@ async function startWebKitDriver(env) {
 // A proxy on 127.0.0.1 that every request of a browser goes through: the
 // site's are passed on to it, every other is refused (502, or no tunnel for
 // https) and recorded. For a driver that sees no requests itself.
-async function startProxy(origin, problems) {
-  const site = new URL(origin);
+async function startProxy(inside, problems) {
+  const site = new URL(inside);
   const proxy = http.createServer((request, response) => {
-    if (!allowed(request.url, origin)) {
+    if (!allowed(request.url, inside) || site.protocol !== 'http:') {
       problems.push(`request outside the site: ${request.url}`);
       response.writeHead(502).end();
       return;
@@ -493,6 +544,10 @@ function watchPage() {
   };
 }
 
+// MiniBrowser's toolbar, whose buttons would keep its window wider than a
+// phone's (447 px at least), made as small as GTK lets it.
+const MiniBrowserStyle = 'button, entry { min-width: 0; min-height: 0; padding: 0; margin: 0; }\n';
+
 // WebKit: WebKitWebDriver and MiniBrowser under an Xvfb of their own, with a
 // fresh home, data and cache folder for the browser. Classic WebDriver has no
 // scripts before the page's own and no interception: every request goes
@@ -502,7 +557,7 @@ function watchPage() {
 // MiniBrowser has no device scale or touch to emulate.
 const WebKit = {
   can: new Set(),
-  async open({ origin, timezone, size = DefaultWindow, watch = true }) {
+  async open({ inside, timezone, size = DefaultWindow, watch = true }) {
     const { Builder, Key } = fromWeb('selenium-webdriver');
     const profile = freshProfile('WebKit');
     const problems = [];
@@ -521,8 +576,10 @@ const WebKit = {
       }
     };
     try {
-      if (watch) proxy = await startProxy(origin, problems);
+      if (watch) proxy = await startProxy(inside, problems);
       xvfb = await startXvfb();
+      fs.mkdirSync(path.join(profile, 'config', 'gtk-3.0'), { recursive: true });
+      fs.writeFileSync(path.join(profile, 'config', 'gtk-3.0', 'gtk.css'), MiniBrowserStyle);
       const env = {
         ...process.env,
         DISPLAY: xvfb.display,
@@ -545,70 +602,112 @@ const WebKit = {
       const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Control: Key.CONTROL, Shift: Key.SHIFT,
         Alt: Key.ALT, Escape: Key.ESCAPE, Tab: Key.TAB };
       const keyOf = (name) => keys[name] || name;
-      const evaluate = (fn, ...args) => driver.executeScript(`return ${call(fn, args)};`);
-      // Before a page is left: what went wrong there.
-      const harvest = async () => {
-        try {
-          problems.push(...await evaluate(() => window.pastimesProblems || []));
-        } catch (error) {
-          problems.push(`the page could not be read: ${error.message}`);
-        }
-      };
-      const listen = () => evaluate(watchPage);
-      const resize = async ({ width, height }) => {
-        // The window's outer size, then corrected by the difference once.
-        await driver.manage().window().setRect({ width, height });
-        const inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
-        if (inner.width !== width || inner.height !== height) {
-          const outer = await driver.manage().window().getRect();
-          await driver.manage().window().setRect({
-            width: outer.width + width - inner.width,
-            height: outer.height + height - inner.height,
-          });
-        }
-      };
-      await resize(size);
-      let loaded = false;
-      return {
-        engine: 'WebKit',
-        profile,
-        driver,
-        async goto(url) {
-          if (loaded) await harvest();
-          await driver.get(url);
-          loaded = true;
-          await listen();
-        },
-        async reload() {
-          await harvest();
-          await driver.navigate().refresh();
-          await listen();
-        },
-        evaluate,
-        type: (text) => driver.actions().sendKeys(text).perform(),
-        async press(key) {
-          const { modifiers, key: last } = chord(key);
-          let actions = driver.actions();
-          for (const modifier of modifiers) actions = actions.keyDown(keyOf(modifier));
-          actions = actions.sendKeys(keyOf(last));
-          for (const modifier of modifiers.reverse()) actions = actions.keyUp(keyOf(modifier));
-          await actions.perform();
-        },
-        click: (x, y) => driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: 'viewport' })
-          .click().perform(),
-        async screenshot(file) {
-          fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
-        },
-        resize,
-        problems: () => [...problems],
-        async close() {
+      // The driver works in one window at a time: each tab is a window of its
+      // own, switched to before anything is done in it.
+      const open = new Set(); // the tabs whose window is open, with a page loaded or not
+      let current = await driver.getWindowHandle();
+      const tabOf = async (handle) => {
+        const into = async () => {
+          if (current !== handle) await driver.switchTo().window(handle);
+          current = handle;
+        };
+        const evaluate = async (fn, ...args) => {
+          await into();
+          return driver.executeScript(`return ${call(fn, args)};`);
+        };
+        let loaded = false;
+        // Before a page is left: what went wrong there.
+        const harvest = async () => {
+          if (!loaded) return;
           try {
-            if (loaded) await harvest();
-          } finally {
-            await stopAll();
+            problems.push(...await evaluate(() => window.pastimesProblems || []));
+          } catch (error) {
+            problems.push(`the page could not be read: ${error.message}`);
           }
-        },
+        };
+        const resize = async ({ width, height }) => {
+          // The window's outer size, then corrected by the difference once.
+          await into();
+          await driver.manage().window().setRect({ width, height });
+          let inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
+          if (inner.width !== width || inner.height !== height) {
+            const outer = await driver.manage().window().getRect();
+            await driver.manage().window().setRect({
+              width: outer.width + width - inner.width,
+              height: outer.height + height - inner.height,
+            });
+            inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
+          }
+          if (inner.width !== width || inner.height !== height) {
+            throw new Error(`MiniBrowser's window is ${inner.width}x${inner.height} inside, not ${width}x${height}`);
+          }
+        };
+        await resize(size);
+        const tab = withElementCalls({
+          engine: 'WebKit',
+          profile,
+          driver,
+          async goto(url) {
+            await harvest();
+            await into();
+            await driver.get(url);
+            loaded = true;
+            await evaluate(watchPage);
+          },
+          async reload() {
+            await harvest();
+            await driver.navigate().refresh();
+            await evaluate(watchPage);
+          },
+          evaluate,
+          async type(text) {
+            await into();
+            await driver.actions().sendKeys(text).perform();
+          },
+          async press(key) {
+            await into();
+            const { modifiers, key: last } = chord(key);
+            let actions = driver.actions();
+            for (const modifier of modifiers) actions = actions.keyDown(keyOf(modifier));
+            actions = actions.sendKeys(keyOf(last));
+            for (const modifier of modifiers.reverse()) actions = actions.keyUp(keyOf(modifier));
+            await actions.perform();
+          },
+          async click(x, y) {
+            await into();
+            await driver.actions().move({ x: Math.round(x), y: Math.round(y), origin: 'viewport' }).click().perform();
+          },
+          async screenshot(file) {
+            await into();
+            fs.writeFileSync(file, Buffer.from(await driver.takeScreenshot(), 'base64'));
+          },
+          resize,
+          async another() {
+            await driver.switchTo().newWindow('tab');
+            current = await driver.getWindowHandle();
+            return tabOf(current);
+          },
+          async closeTab() {
+            await harvest();
+            await into();
+            await driver.close();
+            open.delete(tab);
+            current = null;
+          },
+          problems: () => [...problems],
+          async close() {
+            try {
+              for (const other of open) await other.harvest();
+            } finally {
+              await stopAll();
+            }
+          },
+        });
+        tab.harvest = harvest;
+        open.add(tab);
+        return tab;
       };
+      return await tabOf(current);
     } catch (error) {
       await stopAll().catch(() => {});
       throw error;

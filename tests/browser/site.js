@@ -12,6 +12,7 @@
 'use strict';
 
 const path = require('node:path');
+const url = require('node:url');
 const { Engines, start, end } = require('./engines.js');
 
 const projectFolder = path.join(__dirname, '..', '..');
@@ -102,35 +103,63 @@ async function waitForScreen(tab, check, what, timeoutMs = 15000) {
   }
 }
 
+// Waits until fn, run in the page with the arguments, gives something true,
+// and gives that.
+async function waitUntil(tab, what, fn, ...args) {
+  const end = Date.now() + 15000;
+  for (;;) {
+    const result = await tab.evaluate(fn, ...args);
+    if (result) return result;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await new Promise((wake) => setTimeout(wake, 20));
+  }
+}
+
 // Runs use(tab, site) on the site in a fresh browser of the given engine
-// (site: its origin, and the browser's profile folder), then checks that the
-// page made no request outside the site and met no error. initScript, if
-// given, runs in the page before its own scripts, on every load (where the
+// (site: its origin, the address opened, the browser's profile folder, and a
+// way to stop the server), then checks that the page made no request outside
+// the site and met no error but those expected (expectedErrors, patterns of
+// the console's errors, of the page's, where an engine reports a file it
+// refuses as one, and of the addresses of failed requests). initScript,
+// if given, runs in the page before its own scripts, on every load (where the
 // engine can); window is the window's size, as engines.js has it; watch:
 // false lets requests outside the site through unseen, as for the benchmark.
 // The site is the given folder, opened at the given path, its files served
-// with the given types (serve).
+// with the given types (serve); or, with fromFile, that file of the folder is
+// opened from the disk, and no server is started.
 async function withSite(use, { engine = 'Chromium', timezone, initScript, window, watch = true,
-  folder = siteFolder(), at = '/', types } = {}) {
+  folder = siteFolder(), at = '/', types, fromFile, expectedErrors = [] } = {}) {
   if (!Object.hasOwn(Engines, engine)) throw new Error(`no engine ${engine}`);
   if (initScript && !Engines[engine].can.has('initScript')) {
     throw new Error(`${engine}'s driver runs no script before the page's own`);
   }
-  const site = await serve(folder, types);
+  const site = fromFile ? null : await serve(folder, types);
+  const inside = fromFile ? `${url.pathToFileURL(folder).href}/` : `${site.origin}/`;
+  const address = fromFile ? `${inside}${fromFile}` : `${site.origin}${at}`;
+  let serving = site !== null;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    await site.stop();
+  };
   let tab;
   try {
-    tab = await Engines[engine].open({ origin: site.origin, timezone, initScript, size: window, watch });
-    await tab.goto(`${site.origin}${at}`);
-    await use(tab, { origin: site.origin, profile: tab.profile });
+    tab = await Engines[engine].open({ inside, timezone, initScript, size: window, watch });
+    await tab.goto(address);
+    await use(tab, { origin: site && site.origin, address, profile: tab.profile, stopServer });
     const closing = tab;
     tab = undefined;
     await closing.close();
-    const problems = [...closing.problems(), ...site.problems()];
+    const expected = (problem) => {
+      const at = /^(console error|page error|request failed): /.exec(problem);
+      return at !== null && expectedErrors.some((pattern) => pattern.test(problem.slice(at[0].length)));
+    };
+    const problems = [...closing.problems(), ...(site ? site.problems() : [])].filter((problem) => !expected(problem));
     if (problems.length > 0) throw new Error(problems.join('\n'));
   } finally {
     if (tab) await tab.close().catch(() => {});
-    await site.stop();
+    await stopServer();
   }
 }
 
-module.exports = { withSite, serve, screenOf, textOf, waitForScreen, siteFolder, projectFolder, Engines };
+module.exports = { withSite, serve, screenOf, textOf, waitForScreen, waitUntil, siteFolder, projectFolder, Engines };
