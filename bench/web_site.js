@@ -1,19 +1,21 @@
-// The web build's figures, run by hand once the site is built (about two
+// The web build's figures, run by hand once the site is built (about three
 // minutes an engine; it needs what the browser tests need, tests/browser/site.js):
 //   cmake --workflow --preset web && node bench/web_site.js [engine...]
 // in Chromium, Firefox and WebKit, or the engines named.
 // 1. The site's size, each file and in all, raw and gzipped (gzip -9, as a
-//    static host that compresses would send it); and pastimes.html's, the
-//    game in one file, where the build makes it.
+//    static host that compresses would send it): what a visit loads, its
+//    service worker, manifest and icons included; and pastimes.html's, the
+//    game in one file, which only a download takes, where the build makes it.
 // 2. Page load to the main menu on 127.0.0.1 (Python's static server), in each
 //    engine: from the start of the navigation to the menu's prompt on the
 //    terminal's screen, looked for at every frame: the first load in each of
-//    10 fresh profiles (a browser started afresh for each); 20 loads with the
-//    browser's cache off (every file fetched; where the driver can turn it off)
-//    and 20 reloads with it on. Where the driver runs no script before the
-//    page's own (WebKit), the frames are watched from the moment the driver
-//    reaches the page, after its load event: a menu already there by then
-//    counts at that moment, an upper bound, and the count of those is given.
+//    20 fresh profiles (a browser started afresh for each: every file
+//    fetched), and 20 reloads in one browser (from its cache, and once the
+//    site's service worker has the site, from there). Where the driver runs
+//    no script before the page's own (WebKit), the frames are watched from
+//    the moment the driver reaches the page, after its load event: a menu
+//    already there by then counts at that moment, an upper bound, and the
+//    count of those is given.
 //    No request is intercepted: the page loads as a player's does.
 // 3. The Mastermind tutorial's pacing: each character's moment as the program
 //    hands it to the terminal, against its nominal moment: the total from the
@@ -121,25 +123,33 @@ function sizeLine(name, bytes) {
   return packed;
 }
 
+function sizeTotal(what, raw, gzipped) {
+  console.log(`  ${what.padEnd(22)} ${String(raw).padStart(8)} B, gzipped ${String(gzipped).padStart(7)} B ` +
+    `(${(gzipped / 1024).toFixed(1)} KiB)`);
+}
+
+// The site's files, those a visit loads (and its service worker keeps) apart
+// from the game in one file, which only a download takes.
 function siteSize() {
   const folder = siteFolder();
+  const OneFile = 'pastimes.html';
   let raw = 0;
   let gzipped = 0;
   console.log(`The site, ${folder}:`);
-  for (const name of filesOf(folder)) {
+  for (const name of filesOf(folder).filter((file) => file !== OneFile)) {
     const bytes = fs.readFileSync(path.join(folder, name));
     raw += bytes.length;
     gzipped += sizeLine(name, bytes);
   }
-  console.log(`  ${'in all'.padEnd(22)} ${String(raw).padStart(8)} B, gzipped ${String(gzipped).padStart(7)} B ` +
-    `(${(gzipped / 1024).toFixed(1)} KiB; aim: under 200 KiB)`);
-  const single = [path.join(folder, '..', 'pastimes.html'), path.join(folder, 'pastimes.html')]
-    .find((file) => fs.existsSync(file));
-  if (single) {
-    console.log(`The game in one file, ${single}:`);
-    sizeLine('pastimes.html', fs.readFileSync(single));
+  sizeTotal('in all (aim: < 200 KiB)', raw, gzipped);
+  const single = path.join(folder, OneFile);
+  if (fs.existsSync(single)) {
+    const bytes = fs.readFileSync(single);
+    console.log('The game in one file, a download from the site:');
+    const packed = sizeLine(OneFile, bytes);
+    sizeTotal('the site with it', raw + bytes.length, gzipped + packed);
   } else {
-    console.log('The build makes no pastimes.html.');
+    console.log(`The build makes no ${OneFile}.`);
   }
 }
 
@@ -172,21 +182,15 @@ async function freshLoads(engine, count) {
 }
 
 // From the navigation's start to the menu's prompt on the terminal's screen,
-// loaded again and again in the same browser.
-async function loadTimes(tab, origin, cacheOff) {
-  if (cacheOff && !tab.setCache) {
-    console.log(`  with the cache off: ${tab.engine}'s driver cannot turn the cache off`);
-    return;
-  }
-  if (tab.setCache) await tab.setCache(!cacheOff);
+// reloaded again and again in the same browser: once the site's service
+// worker has it, from there.
+async function reloadTimes(tab) {
   const shown = [];
   for (let load = 0; load < 20; ++load) {
-    if (cacheOff) await tab.goto(`${origin}/`);
-    else await tab.reload();
+    await tab.reload();
     shown.push(await menuShown(tab));
   }
-  if (tab.setCache) await tab.setCache(true);
-  loadLine(cacheOff ? 'loaded with the cache off' : 'reloaded with the cache on', shown);
+  loadLine('reloaded', shown);
 }
 
 // The CPU time of every process of the browser, and in Chromium of the page's
@@ -316,11 +320,10 @@ function initScriptFor(engine) {
 
 async function benchmark(engine) {
   console.log(`${engine}: page load to the main menu on 127.0.0.1:`);
-  await freshLoads(engine, 10);
+  await freshLoads(engine, 20);
   await withSite(async (tab, { origin }) => {
     await menuShown(tab);
-    await loadTimes(tab, origin, true);
-    await loadTimes(tab, origin, false);
+    await reloadTimes(tab);
 
     await tab.goto(`${origin}/`);
     await waitFor(tab, (text) => text.endsWith('Your choice:'));

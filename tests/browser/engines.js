@@ -26,9 +26,9 @@
 //                              console errors, requests outside the site
 //   close()                    ends the browser and every process it started,
 //                              and removes its profile
-// and where the driver has them: setCache(on), the browser's cache on or off;
-// cdp(), a session of Chrome's DevTools protocol; accessibilityTree(role,
-// name), the accessibility tree of an element, as Playwright writes it.
+// and where the driver has them: cdp(), a session of Chrome's DevTools
+// protocol; accessibilityTree(role, name), the accessibility tree of an
+// element, as Playwright writes it.
 // Each engine says what its driver can do (can), and a case that needs more
 // is not run in it. Every process started here is ended by its own id.
 //
@@ -240,7 +240,6 @@ const Chromium = {
         page.on('response', (response) => {
           if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
         });
-        let cacheSession;
         return withElementCalls({
           engine: 'Chromium',
           profile,
@@ -255,10 +254,6 @@ const Chromium = {
           screenshot: (file) => page.screenshot({ path: file }),
           resize: ({ width, height }) => page.setViewportSize({ width, height }),
           cdp: () => context.newCDPSession(page),
-          async setCache(on) {
-            cacheSession = cacheSession || (await context.newCDPSession(page));
-            await cacheSession.send('Network.setCacheDisabled', { cacheDisabled: !on });
-          },
           // The accessibility tree of the element of that role and name, as YAML.
           accessibilityTree: (role, name) => page.getByRole(role, { name }).ariaSnapshot(),
           another: async () => tabOf(await context.newPage()),
@@ -388,7 +383,6 @@ const Firefox = {
           tap: (x, y) => page.touchscreen.tap(x, y),
           screenshot: (file) => page.screenshot({ path: file }),
           resize: (view) => viewport({ ...size, ...view }),
-          setCache: (on) => page.setCacheEnabled(on),
           another: async () => tabOf(await browser.newPage()),
           closeTab: () => page.close(),
           problems: () => [...problems],
@@ -625,18 +619,40 @@ const WebKit = {
             problems.push(`the page could not be read: ${error.message}`);
           }
         };
+        const innerSize = () => evaluate(() => ({ width: innerWidth, height: innerHeight }));
+        // The window's inner size once the page has it, some moments after the
+        // driver has asked for it: the size asked for, or another it keeps.
+        const settled = async (before, width, height) => {
+          let inner = before;
+          let since = Date.now();
+          for (const end = Date.now() + 3000; Date.now() < end;) {
+            await new Promise((wake) => setTimeout(wake, 20));
+            const now = await innerSize();
+            if (now.width === width && now.height === height) return now;
+            if (now.width !== inner.width || now.height !== inner.height) {
+              inner = now;
+              since = Date.now();
+            } else if (inner !== before && Date.now() - since > 200) {
+              return inner;
+            }
+          }
+          return inner;
+        };
+        // The window's outer size, then corrected by the difference once:
+        // the driver sets the outer size, toolbar included.
         const resize = async ({ width, height }) => {
-          // The window's outer size, then corrected by the difference once.
           await into();
+          let inner = await innerSize();
+          if (inner.width === width && inner.height === height) return;
           await driver.manage().window().setRect({ width, height });
-          let inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
+          inner = await settled(inner, width, height);
           if (inner.width !== width || inner.height !== height) {
             const outer = await driver.manage().window().getRect();
             await driver.manage().window().setRect({
               width: outer.width + width - inner.width,
               height: outer.height + height - inner.height,
             });
-            inner = await evaluate(() => ({ width: innerWidth, height: innerHeight }));
+            inner = await settled(inner, width, height);
           }
           if (inner.width !== width || inner.height !== height) {
             throw new Error(`MiniBrowser's window is ${inner.width}x${inner.height} inside, not ${width}x${height}`);
