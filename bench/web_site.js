@@ -157,7 +157,7 @@ function siteSize() {
 async function waitFor(tab, check, everyMs = 5) {
   for (;;) {
     const screen = await screenOf(tab);
-    if (check(textOf(screen), screen)) return screen;
+    if (screen !== null && check(textOf(screen), screen)) return screen;
     await new Promise((wake) => setTimeout(wake, everyMs));
   }
 }

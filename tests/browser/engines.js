@@ -610,6 +610,20 @@ const WebKit = {
           return driver.executeScript(`return ${call(fn, args)};`);
         };
         let loaded = false;
+        // The page being left is marked, and the next one waited for until
+        // it has loaded (the driver may answer a moment before it has).
+        const leaving = () => evaluate(() => {
+          window.pastimesLeft = true;
+        });
+        const arrived = async (href) => {
+          for (const end = Date.now() + 15000; ;) {
+            const here = await evaluate((at) => !window.pastimesLeft && document.readyState === 'complete' &&
+              (at === null || location.href === at), href);
+            if (here) return;
+            if (Date.now() > end) throw new Error(`the page ${href || 'reloaded'} never loaded`);
+            await new Promise((wake) => setTimeout(wake, 20));
+          }
+        };
         // Before a page is left: what went wrong there.
         const harvest = async () => {
           if (!loaded) return;
@@ -665,14 +679,17 @@ const WebKit = {
           driver,
           async goto(url) {
             await harvest();
-            await into();
+            await leaving();
             await driver.get(url);
+            await arrived(new URL(url).href);
             loaded = true;
             await evaluate(watchPage);
           },
           async reload() {
             await harvest();
+            await leaving();
             await driver.navigate().refresh();
+            await arrived(null);
             await evaluate(watchPage);
           },
           evaluate,

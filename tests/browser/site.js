@@ -67,8 +67,10 @@ function serve(folder, types) {
 // What the page's terminal shows: every line of its buffer, scrollback first,
 // with the blanks at the end of each line left out (a blank written and one
 // never written look the same); and where the cursor is.
+// None, while the page has no terminal yet.
 async function screenOf(tab) {
   return tab.evaluate(() => {
+    if (!window.pastimes) return null;
     const terminal = window.pastimes.terminal;
     const buffer = terminal.buffer.active;
     const lines = [];
@@ -95,9 +97,10 @@ async function waitForScreen(tab, check, what, timeoutMs = 15000) {
   let screen;
   for (;;) {
     screen = await screenOf(tab);
-    if (check(textOf(screen), screen)) return screen;
+    if (screen !== null && check(textOf(screen), screen)) return screen;
     if (Date.now() > end) {
-      throw new Error(`timed out waiting for ${what}; the screen shows:\n${textOf(screen)}`);
+      throw new Error(`timed out waiting for ${what}; ` +
+        (screen === null ? 'the page has no terminal' : `the screen shows:\n${textOf(screen)}`));
     }
     await new Promise((wake) => setTimeout(wake, 20));
   }
