@@ -83,8 +83,17 @@ function miniBrowserFolders() {
   return arches.flatMap((arch) => ['4.1', '4.0'].map((api) => path.join(lib, arch, `webkit2gtk-${api}`)));
 }
 
+// The profile folders made and not yet removed: removed too should the test
+// itself end first.
+const profiles = new Set();
 function freshProfile(engine) {
-  return fs.mkdtempSync(path.join(os.tmpdir(), `pastimes-${engine.toLowerCase()}-`));
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `pastimes-${engine.toLowerCase()}-`));
+  profiles.add(profile);
+  return profile;
+}
+function removeProfile(profile) {
+  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  profiles.delete(profile);
 }
 
 // Splits "Control+c" into its modifiers and its key.
@@ -111,6 +120,13 @@ function signal(child, name) {
 }
 process.on('exit', () => {
   for (const child of running) signal(child, 'SIGKILL');
+  for (const profile of profiles) {
+    try {
+      fs.rmSync(profile, { recursive: true, force: true });
+    } catch {
+      // a process not yet gone still writes there
+    }
+  }
 });
 for (const name of ['SIGINT', 'SIGTERM']) {
   process.once(name, () => process.exit(128 + os.constants.signals[name]));
@@ -263,7 +279,7 @@ const Chromium = {
             try {
               await context.close();
             } finally {
-              fs.rmSync(profile, { recursive: true, force: true });
+              removeProfile(profile);
             }
           },
         });
@@ -271,7 +287,7 @@ const Chromium = {
       return tabOf(context.pages()[0] || (await context.newPage()));
     } catch (error) {
       if (context) await context.close().catch(() => {});
-      fs.rmSync(profile, { recursive: true, force: true });
+      removeProfile(profile);
       throw error;
     }
   },
@@ -390,7 +406,7 @@ const Firefox = {
             try {
               await browser.close();
             } finally {
-              fs.rmSync(profile, { recursive: true, force: true });
+              removeProfile(profile);
             }
           },
         });
@@ -398,7 +414,7 @@ const Firefox = {
       return await tabOf((await browser.pages())[0] || (await browser.newPage()));
     } catch (error) {
       if (browser) await browser.close().catch(() => {});
-      fs.rmSync(profile, { recursive: true, force: true });
+      removeProfile(profile);
       throw error;
     }
   },
@@ -566,7 +582,7 @@ const WebKit = {
         if (driverProcess) await end(driverProcess);
         if (xvfb) await end(xvfb);
         if (proxy) await proxy.close();
-        fs.rmSync(profile, { recursive: true, force: true });
+        removeProfile(profile);
       }
     };
     try {
