@@ -566,6 +566,8 @@ const MiniBrowserStyle = 'button, entry { min-width: 0; min-height: 0; padding: 
 // window's outer size is set, then corrected to give the inner size asked;
 // MiniBrowser has no device scale or touch to emulate.
 const WebKit = {
+  // Classic WebDriver: no script before the page's own, no touch screen, no
+  // device scale, no DevTools; every case that needs none of them.
   can: new Set(),
   async open({ inside, timezone, size = DefaultWindow, watch = true }) {
     const { Builder, Key } = fromWeb('selenium-webdriver');

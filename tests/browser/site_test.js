@@ -362,6 +362,7 @@ const cases = {
   // The program is compiled as it downloads: by compileStreaming, from the
   // server's answer, never from a copy of it whole.
   CompiledWhileDownloading: {
+    // A script before the page's own, which WebKit's classic WebDriver cannot run.
     needs: ['initScript'],
     run: (play) => play(async (tab) => {
       await mainMenuShown(tab);
@@ -438,6 +439,7 @@ const cases = {
   // a tap (whose key then starts the line), seven guesses, and the result's
   // menu. No tap moves the focus. (The keys are shown on a touch screen only.)
   TapsPlayMastermind: {
+    // A touch screen, which WebKit's MiniBrowser has none of to emulate.
     needs: ['touch'],
     run: (play) => play(async (tab) => {
       const { waitForScreen, screenOf, textOf } = site();
@@ -471,6 +473,7 @@ const cases = {
 
   // A dice round by taps alone, its cash saved.
   TapsPlayGamblingRound: {
+    // A touch screen, which WebKit's MiniBrowser has none of to emulate.
     needs: ['touch'],
     run: (play) => play(async (tab) => {
       const { waitForScreen } = site();
@@ -506,6 +509,7 @@ const cases = {
   // lines one by one (the tree as Chromium's driver reads it: the others'
   // read none).
   ScreenReaderHearsTheScreen: {
+    // Only Chromium's driver reads the accessibility tree.
     needs: ['accessibilityTree'],
     run: (play) => play(async (tab) => {
       await mainMenuShown(tab);
@@ -615,6 +619,7 @@ const cases = {
   // Chromium finds nothing that keeps the site from being installed, once its
   // service worker has it (the question is Chrome's DevTools protocol's).
   Installable: {
+    // Chrome's DevTools protocol asks it.
     needs: ['cdp'],
     run: (play) => play(async (tab) => {
       await mainMenuShown(tab);
