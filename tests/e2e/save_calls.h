@@ -1,0 +1,106 @@
+// The built program with the calls library loaded (save_calls.cpp): the file
+// calls it made, in order with what it showed, and a step of a save at which
+// it waits until told to go on. Linux only: the library is loaded by LD_PRELOAD.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "e2e/session.h"
+
+namespace pastimes::e2e {
+
+// Why the calls cannot be watched here, or nothing where they can.
+inline std::optional<std::string> noCallWatch() {
+#ifdef PASTIMES_SAVE_CALLS
+  return std::nullopt;
+#else
+  return "the calls library is loaded by LD_PRELOAD, which this build leaves to Linux";
+#endif
+}
+
+// One run's watch: its log, and the folder of its cues.
+class CallWatch {
+ public:
+  struct Options {
+    std::string holdAt{};                 // a step to stop at, or none
+    std::optional<std::int64_t> epoch{};  // the calendar time fixed there
+  };
+
+  explicit CallWatch(Options options) : options_(std::move(options)) {}
+
+  // Loads the library into the program, and then whatever else the case needs.
+  BeforeStart environment(BeforeStart then = {}) const {
+    std::string library;
+#ifdef PASTIMES_SAVE_CALLS
+    library = PASTIMES_SAVE_CALLS;
+#endif
+    const std::string log = logPath().string();
+    const std::string cues = cues_.path().string();
+    return [library, log, cues, options = options_, then = std::move(then)] {
+      ::setenv("LD_PRELOAD", library.c_str(), 1);
+      ::setenv("PASTIMES_CALLS_LOG", log.c_str(), 1);
+      ::setenv("PASTIMES_CALLS_CUE", cues.c_str(), 1);
+      if (!options.holdAt.empty()) ::setenv("PASTIMES_CALLS_HOLD", options.holdAt.c_str(), 1);
+      if (options.epoch)
+        ::setenv("PASTIMES_CALLS_EPOCH", std::to_string(*options.epoch).c_str(), 1);
+      if (then) then();
+    };
+  }
+
+  // Every call logged so far, one a line.
+  std::vector<std::string> calls() const {
+    std::vector<std::string> lines;
+    std::ifstream in(logPath());
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+  }
+
+  // Waits until the program stops at its step; false on timeout.
+  bool waitHeld(Clock::duration timeout) const {
+    const auto deadline = Clock::now() + timeout;
+    while (!std::filesystem::exists(cues_.path() / "held")) {
+      if (Clock::now() >= deadline) return false;
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+
+  // Lets the program go on from its step.
+  void goOn() const { std::ofstream(cues_.path() / "go").put('\n'); }
+
+ private:
+  std::filesystem::path logPath() const { return cues_.path() / "calls.log"; }
+
+  Options options_;
+  ScratchDir cues_;
+};
+
+// Where the first line that starts with text is among the calls, from the
+// given place on; calls.size() where there is none.
+inline std::size_t indexOf(const std::vector<std::string>& calls, std::string_view text,
+                           std::size_t from = 0) {
+  for (std::size_t at = from; at < calls.size(); ++at) {
+    if (calls[at].starts_with(text)) return at;
+  }
+  return calls.size();
+}
+
+// Where the last such line is; calls.size() where there is none.
+inline std::size_t lastIndexOf(const std::vector<std::string>& calls, std::string_view text) {
+  for (std::size_t at = calls.size(); at > 0; --at) {
+    if (calls[at - 1].starts_with(text)) return at - 1;
+  }
+  return calls.size();
+}
+
+}  // namespace pastimes::e2e
