@@ -122,9 +122,9 @@ inline bool jobStopped(const TerminalModes& modes, const Session& job) {
 }
 
 #ifdef __linux__
-// What only Linux shows of a process that is not the test's own child, from
-// /proc: its state letter ('T' while it is stopped), and how often it has been
-// switched away from, which grows whenever it has run and then waited or stopped.
+// What only Linux shows of a process, from /proc: its state letter ('T' while
+// it is stopped), how often it has been switched away from, which grows
+// whenever it has run and then waited or stopped, and the system call it is in.
 inline char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
@@ -143,6 +143,21 @@ inline long contextSwitches(pid_t pid) {
     }
   }
   return total;
+}
+// The system call a process is blocked in: its number once it has stayed in
+// the same one for a while; -1 if it never does.
+inline long blockedIn(pid_t pid) {
+  long last = -2;
+  for (int look = 0; look < 100; ++look) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    file >> first;
+    const long now = !first.empty() && first != "running" ? std::stol(first) : -2;
+    if (now >= 0 && now == last) return now;
+    last = now;
+    ::usleep(20000);
+  }
+  return -1;
 }
 #else
 inline constexpr const char* NoProcessFiles =
