@@ -54,7 +54,8 @@ void swap() {
   if (!swapped) return;
   const int log = ::open(setting("PASTIMES_SWAP_LOG"), O_WRONLY | O_APPEND | O_CREAT, 0600);
   if (log >= 0) {
-    static_cast<void>(::write(log, "swapped\n", 8));
+    const ssize_t written = ::write(log, "swapped\n", 8);
+    static_cast<void>(written);
     ::close(log);
   }
 }
