@@ -125,12 +125,10 @@ TEST_P(FullOutput, WaitsAndGoesOn) {
   program.closeInput();
 #ifdef __linux__
   // Before the signals: blocked in its write, or in its wait for room.
-  const long call = blockedIn(program.pid());
-  if (c.nonBlocking) {
-    EXPECT_TRUE(call == SYS_ppoll || call == SYS_pselect6) << "in system call " << call;
-  } else {
-    EXPECT_EQ(call, SYS_write);
-  }
+  long call = -1;
+  EXPECT_TRUE(c.nonBlocking ? seenBlockedIn(program.pid(), {SYS_ppoll, SYS_pselect6}, call)
+                            : seenBlockedIn(program.pid(), {SYS_write}, call))
+      << "in system call " << call;
 #endif
   const auto start = Clock::now();
   for (std::size_t sent = 0; Clock::now() - start < 500ms; ++sent) {

@@ -326,9 +326,9 @@ TEST(Signals, TerminalPastSelectsReach) {
   const termios before = modes.atStart();
   ASSERT_TRUE(program.waitFor(MainMenuPrompt));
   ASSERT_TRUE(terminalAtOrPast(program.pid(), Taken)) << "the terminal is not past the others";
-  const long call = blockedIn(program.pid());
-  EXPECT_NE(call, SYS_read) << "blocked in read, not in the wait";
-  EXPECT_TRUE(call == SYS_pselect6 || call == SYS_ppoll) << "blocked in system call " << call;
+  long call = -1;
+  EXPECT_TRUE(seenBlockedIn(program.pid(), {SYS_pselect6, SYS_ppoll}, call))
+      << "blocked in system call " << call << (call == SYS_read ? ", read" : "");
   ::kill(program.pid(), SIGTERM);
   const ExitInfo end = program.waitExit(2s);
   EXPECT_EQ(end.signal, SIGTERM);

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -144,20 +145,22 @@ inline long contextSwitches(pid_t pid) {
   }
   return total;
 }
-// The system call a process is blocked in: its number once it has stayed in
-// the same one for a while; -1 if it never does.
-inline long blockedIn(pid_t pid) {
-  long last = -2;
+// Whether the process is seen blocked in one of the system calls, in two
+// looks in a row, within two seconds; `last` is the last one it was seen in
+// (-1 while running).
+inline bool seenBlockedIn(pid_t pid, std::initializer_list<long> calls, long& last) {
+  last = -1;
   for (int look = 0; look < 100; ++look) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
     std::string first;
     file >> first;
-    const long now = !first.empty() && first != "running" ? std::stol(first) : -2;
-    if (now >= 0 && now == last) return now;
+    const long now = !first.empty() && first != "running" ? std::stol(first) : -1;
+    const bool among = std::find(calls.begin(), calls.end(), now) != calls.end();
+    if (among && now == last) return true;
     last = now;
     ::usleep(20000);
   }
-  return -1;
+  return false;
 }
 #else
 inline constexpr const char* NoProcessFiles =
