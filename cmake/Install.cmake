@@ -10,6 +10,20 @@ set(PASTIMES_PACKAGE_MAINTAINER "The pastimes developers <pastimes@example.org>"
     "The Debian package's maintainer, as \"Name <e-mail>\"")
 
 install(TARGETS pastimes RUNTIME DESTINATION "${PASTIMES_INSTALL_GAMESDIR}")
+# A stripped program (cmake --install --strip, and the package) loses the
+# compilers' notes of their versions too, as Debian's own strip of a package does.
+find_program(PASTIMES_OBJCOPY NAMES ${CMAKE_OBJCOPY} objcopy)
+if(PASTIMES_OBJCOPY AND NOT WIN32 AND NOT EMSCRIPTEN)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      set(program \"${PASTIMES_INSTALL_GAMESDIR}/$<TARGET_FILE_NAME:pastimes>\")
+      if(NOT IS_ABSOLUTE \"\${program}\")
+        set(program \"\${CMAKE_INSTALL_PREFIX}/\${program}\")
+      endif()
+      execute_process(COMMAND \"${PASTIMES_OBJCOPY}\" --remove-section=.comment
+                              \"\$ENV{DESTDIR}\${program}\" COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endif()
 
 # The manual page and the changelog are installed compressed, as Debian wants
 # them: gzip -9n leaves out the name and time, so a text always gives the same file.

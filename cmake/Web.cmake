@@ -58,25 +58,37 @@ function(pastimes_web_site)
 
   set(site ${PROJECT_BINARY_DIR}/site)
   set(xterm ${pastimes_web_modules}/@xterm/xterm)
+  set(page_folder ${PROJECT_SOURCE_DIR}/web)
   set(page_files
-    ${PROJECT_SOURCE_DIR}/web/index.html ${PROJECT_SOURCE_DIR}/web/page.js
-    ${PROJECT_SOURCE_DIR}/web/page.css ${xterm}/css/xterm.css)
+    ${page_folder}/index.html ${page_folder}/page.js ${page_folder}/page.css
+    ${page_folder}/manifest.webmanifest ${xterm}/css/xterm.css)
+  set(icons ${page_folder}/icons/icon-192.png ${page_folder}/icons/icon-512.png)
   set(program_files $<TARGET_FILE:pastimes> $<TARGET_FILE_DIR:pastimes>/pastimes.wasm)
+  set(finish ${PROJECT_SOURCE_DIR}/cmake/finish_site.js)
+  set(worker ${page_folder}/service-worker.js)
   set(site_files)
-  foreach(file IN ITEMS ${page_files} pastimes.js pastimes.wasm xterm.js)
+  foreach(file IN ITEMS ${page_files} pastimes.js pastimes.wasm xterm.js service-worker.js pastimes.html)
     get_filename_component(name ${file} NAME)
     list(APPEND site_files ${site}/${name})
   endforeach()
+  foreach(icon IN LISTS icons)
+    get_filename_component(name ${icon} NAME)
+    list(APPEND site_files ${site}/icons/${name})
+  endforeach()
   # The site is exactly these files: whatever else was there goes. The terminal
   # is its ES module, a quarter smaller than its script for the page's global
-  # scope, named .js as every host serves that as JavaScript, which a module must be.
+  # scope, named .js as every host serves that as JavaScript, which a module
+  # must be. Then the service worker, which keeps them all for playing offline,
+  # and the game in one file, made from them (cmake/finish_site.js).
   add_custom_command(
     OUTPUT ${site_files}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${site}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
     COMMAND ${CMAKE_COMMAND} -E copy ${page_files} ${program_files} ${site}
+    COMMAND ${CMAKE_COMMAND} -E copy ${icons} ${site}/icons
     COMMAND ${CMAKE_COMMAND} -E copy ${xterm}/lib/xterm.mjs ${site}/xterm.js
-    DEPENDS ${page_files} ${xterm}/lib/xterm.mjs pastimes
+    COMMAND ${PASTIMES_NODE} ${finish} ${site} ${worker}
+    DEPENDS ${page_files} ${icons} ${xterm}/lib/xterm.mjs ${finish} ${worker} pastimes
     COMMENT "Assembling the site in ${site}"
     VERBATIM)
   add_custom_target(pastimes_site ALL DEPENDS ${site_files})

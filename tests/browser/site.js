@@ -13,6 +13,7 @@ const { spawn } = require('node:child_process');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
+const url = require('node:url');
 const { createRequire } = require('node:module');
 
 // playwright-core as web/package-lock.json pins it, installed by npm ci in web/.
@@ -105,15 +106,30 @@ async function waitForScreen(page, check, what, timeoutMs = 15000) {
   }
 }
 
-// Runs use(page, site) on the site in a fresh Chromium (site: its origin, and
-// the browser's profile folder, which names its processes), then checks that
-// the page made no request outside the site and met no error. initScript, if
-// given, runs in the page before its own scripts, on every load. The site is
-// the given folder, opened at the given path.
-async function withSite(use, { timezoneId, initScript, folder = siteFolder(), at = '/' } = {}) {
-  const site = await serve(folder);
+// Runs use(page, site) on the site in a fresh Chromium (site: its origin, the
+// browser's context and profile folder, which names its processes, and a way
+// to stop the server), then checks that the page made no request outside the
+// site and met no error but those expected (expectedErrors, patterns of the
+// console's errors). initScript, if given, runs in the page before its own
+// scripts, on every load. The site is the given folder, opened at the given
+// path; or, with fromFile, that file of the folder is opened from the disk,
+// and no server is started. device is the window's and the screen's
+// emulation (Playwright's viewport, deviceScaleFactor, isMobile, hasTouch).
+async function withSite(use, {
+  timezoneId, initScript, folder = siteFolder(), at = '/', fromFile, device = {},
+  expectedErrors = [],
+} = {}) {
+  const site = fromFile ? null : await serve(folder);
+  const inside = fromFile ? `${url.pathToFileURL(folder).href}/` : `${site.origin}/`;
+  const address = fromFile ? `${inside}${fromFile}` : `${site.origin}${at}`;
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'pastimes-chromium-'));
   let context;
+  let serving = site !== null;
+  const stopServer = async () => {
+    if (!serving) return;
+    serving = false;
+    await site.stop();
+  };
   try {
     context = await chromium.launchPersistentContext(profile, {
       executablePath: chromiumPath(),
@@ -122,32 +138,39 @@ async function withSite(use, { timezoneId, initScript, folder = siteFolder(), at
         '--disable-component-update', '--disable-sync'],
       viewport: { width: 1000, height: 800 },
       timezoneId,
+      ...device,
     });
     const outside = [];
     const errors = [];
-    await context.route((url) => !url.href.startsWith(`${site.origin}/`), (route) => {
-      outside.push(route.request().url());
-      return route.abort();
-    });
+    await context.route((requested) => !requested.href.startsWith(inside) && requested.protocol !== 'data:',
+      (route) => {
+        outside.push(route.request().url());
+        return route.abort();
+      });
     if (initScript) await context.addInitScript(initScript);
     const page = context.pages()[0] || (await context.newPage());
+    const expected = (text) => expectedErrors.some((pattern) => pattern.test(text));
     page.on('pageerror', (error) => errors.push(`page error: ${error.stack || error}`));
     page.on('console', (message) => {
-      if (message.type() === 'error') errors.push(`console error: ${message.text()}`);
+      if (message.type() === 'error' && !expected(message.text())) {
+        errors.push(`console error: ${message.text()}`);
+      }
     });
     page.on('requestfailed', (request) => {
-      if (request.url().startsWith(site.origin)) errors.push(`request failed: ${request.url()}`);
+      if (request.url().startsWith(inside) && !expected(request.url())) {
+        errors.push(`request failed: ${request.url()}`);
+      }
     });
     page.on('response', (response) => {
       if (response.status() >= 400) errors.push(`${response.status()}: ${response.url()}`);
     });
-    await page.goto(`${site.origin}${at}`);
-    await use(page, { origin: site.origin, profile });
+    await page.goto(address);
+    await use(page, { origin: site && site.origin, address, profile, context, stopServer });
     if (outside.length > 0) throw new Error(`requests outside the site: ${outside.join(', ')}`);
     if (errors.length > 0) throw new Error(errors.join('\n'));
   } finally {
     if (context) await context.close();
-    await site.stop();
+    await stopServer();
     fs.rmSync(profile, { recursive: true, force: true });
   }
 }

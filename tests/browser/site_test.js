@@ -90,6 +90,64 @@ async function playRound(page) {
   return { before: cash - change, cash };
 }
 
+// The windows of a phone (iPhone 14's CSS pixels), upright and on its side,
+// with a touch screen.
+const Phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+const PhoneOnItsSide = { ...Phone, viewport: { width: 844, height: 390 } };
+
+function outputFolder() {
+  return process.env.PASTIMES_BROWSER_OUTPUT || path.join(site().projectFolder, 'build', 'web', 'browser-tests');
+}
+
+// Where the terminal's 80 columns and the cursor's row are, against the
+// window and its visible part.
+async function layoutOf(page) {
+  return page.evaluate(() => {
+    const terminal = window.pastimes.terminal;
+    const screen = document.querySelector('.xterm-screen').getBoundingClientRect();
+    const cursorRow = terminal.buffer.active.cursorY;
+    const rowHeight = screen.height / terminal.rows;
+    return {
+      cols: terminal.cols,
+      rows: terminal.rows,
+      left: screen.left,
+      right: screen.right,
+      cursorBottom: screen.top + (cursorRow + 1) * rowHeight,
+      width: document.documentElement.clientWidth,
+      visibleHeight: window.visualViewport ? window.visualViewport.height : window.innerHeight,
+      scrolledX: window.scrollX,
+      keysShown: document.getElementById('keys').offsetHeight > 0,
+    };
+  });
+}
+
+function assertAllColumnsShown(layout) {
+  assert.equal(layout.cols, 80);
+  assert.ok(layout.left >= 0 && layout.right <= layout.width + 0.5 && layout.scrolledX === 0,
+    `the terminal spans ${layout.left} to ${layout.right} of a window ${layout.width} wide`);
+  assert.ok(layout.cursorBottom <= layout.visibleHeight + 0.5,
+    `the cursor's row ends at ${layout.cursorBottom}, below the visible ${layout.visibleHeight}`);
+}
+
+// Taps each of the page's keys named, in turn, as a finger would.
+async function tap(page, ...keys) {
+  for (const key of keys) await page.tap(`#keys button[data-key="${key}"]`);
+}
+
+// The page's keys that tap out a line, one per character, and Enter.
+async function tapLine(page, text) {
+  await tap(page, ...[...text.toLowerCase()], 'enter');
+}
+
+// Runs axe-core (as web/package-lock.json pins it) on the page as it stands.
+async function accessibilityViolations(page) {
+  const axe = require.resolve('axe-core/axe.min.js', { paths: [path.join(site().projectFolder, 'web')] });
+  await page.evaluate(fs.readFileSync(axe, 'utf8'));
+  const result = await page.evaluate(() => window.axe.run());
+  return result.violations.map((violation) =>
+    `${violation.id} (${violation.impact}): ${violation.nodes.map((node) => node.target).join(', ')}`);
+}
+
 const cases = {
   // The menu, at the top of an empty screen, in a terminal of 80 columns or
   // more in a monospace font, which has the keyboard's focus.
@@ -251,6 +309,242 @@ const cases = {
     await page.keyboard.press('Enter');
     await mainMenuShown(page);
   }),
+
+  // On a phone, upright and on its side, all 80 columns are inside the
+  // window, the font as large as they allow, the cursor's row within the
+  // visible height, and the keys to tap under the terminal; a screen's
+  // keyboard that takes half the height leaves fewer rows, the line being
+  // typed still in view.
+  PhoneShowsAllColumns: async () => {
+    for (const device of [Phone, PhoneOnItsSide]) {
+      await play(async (page) => {
+        await mainMenuShown(page);
+        const layout = await layoutOf(page);
+        assertAllColumnsShown(layout);
+        assert.ok(layout.keysShown, 'no keys to tap on a touch screen');
+        assert.ok(layout.right - layout.left > 0.9 * device.viewport.width - 24,
+          `the terminal is ${layout.right - layout.left} wide in a window ${device.viewport.width} wide`);
+        const upright = device.viewport.height > device.viewport.width;
+        if (upright) {
+          fs.mkdirSync(outputFolder(), { recursive: true });
+          await page.screenshot({ path: path.join(outputFolder(), 'phone.png') });
+        }
+        await page.setViewportSize({ width: device.viewport.width, height: Math.round(device.viewport.height / 2) });
+        await page.waitForFunction((rows) => window.pastimes.terminal.rows < rows, layout.rows);
+        await page.keyboard.type('12');
+        const { waitForScreen } = site();
+        await waitForScreen(page, (text) => text.endsWith('Your choice: 12'), 'the line typed');
+        assertAllColumnsShown(await layoutOf(page));
+      }, { device });
+    }
+  },
+
+  // With a mouse, there are no keys to tap, and the terminal still fits.
+  DesktopHasNoKeysToTap: () => play(async (page) => {
+    await mainMenuShown(page);
+    const layout = await layoutOf(page);
+    assertAllColumnsShown(layout);
+    assert.ok(!layout.keysShown, 'keys to tap are shown with a mouse');
+  }),
+
+  // A game of Mastermind by taps alone: its page, the tutorial cut short by
+  // a tap (whose key then starts the line), seven guesses, and the result's
+  // menu. No tap moves the focus.
+  TapsPlayMastermind: () => play(async (page) => {
+    const { waitForScreen, screenOf, textOf } = site();
+    await mainMenuShown(page);
+    const focusBefore = await page.evaluate(() => document.activeElement.className);
+    await tapLine(page, '2');
+    await waitForScreen(page, (text) => text.startsWith(MastermindStart) && text.endsWith('Choice:'),
+      'the Mastermind page');
+    await tapLine(page, '2');
+    await waitForScreen(page, (text) => text.length >= 5 && !text.includes(MastermindStart), 'the tutorial typed');
+    await tap(page, '1');
+    await waitForScreen(page, (text) => text.endsWith(`${TutorialMenu}\n1`), 'the whole tutorial, the key under it');
+    await tap(page, 'enter');
+    const resultMenu = (text) => text.endsWith(`5 - Exit Program\n${Rule38}\nYour choice:`);
+    let answered = 0;
+    for (;;) {
+      const asked = await waitForScreen(page, (text) => resultMenu(text) ||
+        /chances left\.$|result in losing\.$/.test(text), 'a guess asked for, or the game over');
+      if (resultMenu(textOf(asked))) break;
+      await tapLine(page, 'wybr');
+      ++answered;
+      await waitForScreen(page, (text) => resultMenu(text) ||
+        text.split('You have successfully guessed:').length - 1 === answered, 'the guess answered');
+    }
+    assert.ok(answered >= 1 && answered <= 7, `${answered} guesses`);
+    const result = textOf(await screenOf(page));
+    assert.match(result, /Congratulation\. Your answer W Y B R is correct!|run out of tries/);
+    assert.equal(await page.evaluate(() => document.activeElement.className), focusBefore);
+  }, { device: Phone }),
+
+  // A dice round by taps alone, its cash saved.
+  TapsPlayGamblingRound: () => play(async (page) => {
+    const { waitForScreen } = site();
+    await mainMenuShown(page);
+    await tapLine(page, '4');
+    await waitForScreen(page, (text) => text.startsWith(`${Rule33}\n1 - To play now.`), 'the gambling menu');
+    await tapLine(page, '1');
+    const screen = await waitForScreen(page, (text) => text.endsWith(`4 - Exit Program.\n${Rule33}`),
+      'the menu after a round');
+    const cash = Number(/Your current cash is (\d+)/.exec(screen.lines.join('\n'))[1]);
+    const saved = await page.evaluate(() => localStorage.getItem('pastimes/Info.txt'));
+    const values = saved.trim().split(' ').map(Number);
+    assert.equal(DigitSlots.reduce((total, slot) => 10 * total + values[slot], 0), cash);
+    await tapLine(page, '3');
+    await mainMenuShown(page);
+  }, { device: Phone }),
+
+  // A click on the page beside the terminal keeps the keyboard's keys going to it.
+  ClickBesideTerminalThenType: () => play(async (page) => {
+    const { waitForScreen } = site();
+    await mainMenuShown(page);
+    await page.mouse.click(5, 795); // the page's background, under the terminal
+    await page.mouse.click(990, 300); // beside it
+    await page.click('h1');
+    await typeLine(page, '1');
+    await waitForScreen(page, (text) => text.startsWith('The time now is:'), 'the clock');
+  }),
+
+  // The screen's text is in the accessibility tree as it stands, the menu's
+  // lines one by one; what the program writes is told as news a paragraph
+  // at a time, never spelled out as a page is typed.
+  ScreenReaderHearsTheScreen: () => play(async (page) => {
+    const { waitForScreen } = site();
+    await mainMenuShown(page);
+    const screenRead = page.getByRole('region', { name: 'The screen' });
+    let tree;
+    for (const end = Date.now() + 5000; Date.now() < end; await new Promise((wake) => setTimeout(wake, 50))) {
+      tree = await screenRead.ariaSnapshot();
+      if (tree.includes('Your choice:')) break;
+    }
+    for (const line of MainMenu.split('\n')) assert.ok(tree.includes(line), `${line} is not in\n${tree}`);
+    await page.waitForFunction(() => document.getElementById('news').textContent.includes('6 - Exit Program'));
+    await typeLine(page, '2');
+    await waitForScreen(page, (text) => text.startsWith(MastermindStart), 'the Mastermind page');
+    await page.waitForFunction((start) => document.getElementById('screen').textContent.startsWith(start),
+      MastermindStart);
+    await typeLine(page, '2');
+    const told = new Set();
+    const until = Date.now() + 3500;
+    while (Date.now() < until) {
+      told.add(await page.evaluate(() => document.getElementById('news').textContent));
+      await new Promise((wake) => setTimeout(wake, 30));
+    }
+    const typedNews = [...told].filter((news) => !news.includes('Choice:'));
+    assert.deepEqual(typedNews, [TutorialStart], `told while typed: ${JSON.stringify([...told])}`);
+  }),
+
+  // axe-core finds nothing on the menu, in Mastermind and on a typed page, with a mouse or a finger.
+  AccessibilityChecked: async () => {
+    for (const device of [{}, Phone]) {
+      await play(async (page) => {
+        const { waitForScreen } = site();
+        await mainMenuShown(page);
+        assert.deepEqual(await accessibilityViolations(page), [], 'on the menu');
+        await typeLine(page, '2');
+        await waitForScreen(page, (text) => text.endsWith('Choice:'), 'the Mastermind page');
+        assert.deepEqual(await accessibilityViolations(page), [], 'in Mastermind');
+        await typeLine(page, '2');
+        await waitForScreen(page, (text) => text.length > 40 && !text.includes('Choice:'), 'the tutorial typed');
+        assert.deepEqual(await accessibilityViolations(page), [], 'on a typed page');
+      }, { device });
+    }
+  },
+
+  // The game in one file plays from the disk, its cash kept over a reload.
+  OneFilePlaysFromDisk: () => play(async (page) => {
+    await mainMenuShown(page);
+    const first = await playRound(page);
+    assert.equal(first.before, 10000);
+    await page.reload();
+    await mainMenuShown(page);
+    const second = await playRound(page);
+    assert.equal(second.before, first.cash);
+  }, { fromFile: 'pastimes.html' }),
+
+  // The site's page opened from the disk, where the browser refuses its
+  // program, says so in words, and where the game in one file is.
+  SiteFromDiskSaysSo: () => play(async (page) => {
+    const notice = page.locator('#not-served');
+    await notice.waitFor({ state: 'visible' });
+    const text = await notice.textContent();
+    assert.match(text, /only when a web server serves it/);
+    assert.match(text, /pastimes\.html/);
+    assert.equal(await page.locator('#terminal').isVisible(), false);
+  }, { fromFile: 'index.html', expectedErrors: [/CORS policy|ERR_FAILED|page\.js|manifest\.webmanifest/] }),
+
+  // After one visit, the site plays a round with its server gone; and
+  // Chromium finds nothing that keeps it from being installed.
+  OfflineAfterOneVisit: () => play(async (page, { context, stopServer }) => {
+    await mainMenuShown(page);
+    assert.ok(await page.evaluate(() => Promise.race([navigator.serviceWorker.ready.then(() => true),
+      new Promise((wake) => setTimeout(() => wake(false), 10000))])), 'no service worker took the site');
+    const devtools = await context.newCDPSession(page);
+    const { installabilityErrors } = await devtools.send('Page.getInstallabilityErrors');
+    assert.deepEqual(installabilityErrors, []);
+    await stopServer();
+    await page.reload();
+    await mainMenuShown(page);
+    const round = await playRound(page);
+    assert.equal(round.before, 10000);
+  }),
+
+  // A new build of the site, once the pages of the old one are closed,
+  // replaces it whole: its files in a cache of its own, named by its hash,
+  // the old one's gone, and every file the page loads from the new build,
+  // however long the browser would have kept the old one's. The site is
+  // served in a folder of the host, whose other page, outside the site,
+  // watches the site's worker without being one of its pages.
+  async NewBuildReplacesTheOld() {
+    const host = fs.mkdtempSync(path.join(os.tmpdir(), 'pastimes-builds-'));
+    const served = path.join(host, 'site');
+    const yearAgo = new Date(Date.now() - 365 * 24 * 3600 * 1000);
+    try {
+      fs.cpSync(site().siteFolder(), served, { recursive: true });
+      for (const name of fs.readdirSync(served)) fs.utimesSync(path.join(served, name), yearAgo, yearAgo);
+      fs.writeFileSync(path.join(host, 'watch.html'), '<!DOCTYPE html><title>watch</title>');
+      await play(async (page, { context, origin }) => {
+        const watch = await context.newPage();
+        await watch.goto(`${origin}/watch.html`);
+        // The site's caches, and whether a worker of the site waits to take over.
+        const state = () => watch.evaluate(() => navigator.serviceWorker.getRegistration('site/')
+          .then(async (registration) => ({
+            caches: await caches.keys(),
+            waiting: Boolean(registration && (registration.waiting || registration.installing)),
+          })));
+        await mainMenuShown(page);
+        await page.evaluate(() => navigator.serviceWorker.ready);
+        const [old] = (await state()).caches;
+        assert.match(old, /^pastimes-[0-9a-f]{16}$/);
+
+        const style = path.join(served, 'page.css');
+        fs.appendFileSync(style, '\n/* the next build */\n');
+        fs.utimesSync(style, yearAgo, yearAgo);
+        require('node:child_process').execFileSync(process.execPath, [
+          path.join(site().projectFolder, 'cmake', 'finish_site.js'), served,
+          path.join(site().projectFolder, 'web', 'service-worker.js')]);
+        await page.reload();
+        await page.evaluate(() => navigator.serviceWorker.getRegistration().then((registration) =>
+          registration.update()));
+        await page.close();
+        for (const end = Date.now() + 10000; ;) {
+          const now = await state();
+          if (!now.waiting && now.caches.length === 1 && now.caches[0] !== old) break;
+          if (Date.now() > end) throw new Error(`the new build never took over: ${JSON.stringify(now)}`);
+          await new Promise((wake) => setTimeout(wake, 50));
+        }
+        const next = await context.newPage();
+        await next.goto(`${origin}/site/`);
+        await mainMenuShown(next);
+        const loaded = await next.evaluate(() => fetch('page.css').then((response) => response.text()));
+        assert.ok(loaded.includes('the next build'), 'the page came from the old build');
+      }, { folder: host, at: '/site/' });
+    } finally {
+      fs.rmSync(host, { recursive: true, force: true });
+    }
+  },
 
   // The site in a folder of some other site, opened at its path there: its
   // addresses are its own, relative to it.

@@ -97,7 +97,13 @@ TEST_P(NarrowMemory, EndsCleanly) {
     const ExitInfo end = program.waitExit(20s);
     ASSERT_FALSE(end.timedOut) << program.output();
     ASSERT_TRUE(end.exited) << "ended by signal " << end.signal << "\n" << program.output();
-    const std::string told = atTerminal ? program.output() : program.errors();
+    std::string told = atTerminal ? program.output() : program.errors();
+    // Keys that reach the terminal once the program has ended, having put its
+    // modes back, are echoed by the terminal itself, after the program's last line.
+    const std::string echoedByTerminal = "4\r\n1\r\n2\r\n4\r\n";
+    if (atTerminal && told.ends_with(notice + echoedByTerminal)) {
+      told.resize(told.size() - echoedByTerminal.size());
+    }
     std::string shown = program.output();
     shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
     const std::vector<Cash> printed = printedCashes(shown);

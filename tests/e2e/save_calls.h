@@ -1,6 +1,6 @@
-// The built program with the calls library loaded (save_calls.cpp): the file
-// calls it made, in order with what it showed, and a step of a save at which
-// it waits until told to go on. Linux only: the library is loaded by LD_PRELOAD.
+// The built program with the calls stand-in preloaded (shims/save_calls.cpp):
+// the file calls it made, in order with what it showed, and a step of a save
+// at which it waits until told to go on.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,17 +15,15 @@
 #include <thread>
 #include <vector>
 
+#include "e2e/preload.h"
 #include "e2e/session.h"
 
 namespace pastimes::e2e {
 
 // Why the calls cannot be watched here, or nothing where they can.
 inline std::optional<std::string> noCallWatch() {
-#ifdef PASTIMES_SAVE_CALLS
+  if (!CanPreload) return NoPreload;
   return std::nullopt;
-#else
-  return "the calls library is loaded by LD_PRELOAD, which this build leaves to Linux";
-#endif
 }
 
 // One run's watch: its log, and the folder of its cues.
@@ -40,14 +38,10 @@ class CallWatch {
 
   // Loads the library into the program, and then whatever else the case needs.
   BeforeStart environment(BeforeStart then = {}) const {
-    std::string library;
-#ifdef PASTIMES_SAVE_CALLS
-    library = PASTIMES_SAVE_CALLS;
-#endif
     const std::string log = logPath().string();
     const std::string cues = cues_.path().string();
-    return [library, log, cues, options = options_, then = std::move(then)] {
-      ::setenv("LD_PRELOAD", library.c_str(), 1);
+    return [log, cues, options = options_, then = std::move(then)] {
+      preload(PASTIMES_SAVE_CALLS_SHIM);
       ::setenv("PASTIMES_CALLS_LOG", log.c_str(), 1);
       ::setenv("PASTIMES_CALLS_CUE", cues.c_str(), 1);
       if (!options.holdAt.empty()) ::setenv("PASTIMES_CALLS_HOLD", options.holdAt.c_str(), 1);

@@ -38,8 +38,7 @@ std::optional<std::string> noPidNamespaces() {
   const pid_t child = ::fork();
   if (child == 0) {
     const int error = ::unshare(CLONE_NEWPID) == 0 ? 0 : errno;
-    static_cast<void>(::write(answer[1], &error, sizeof error));
-    ::_exit(0);
+    ::_exit(::write(answer[1], &error, sizeof error) == sizeof error ? 0 : 1);
   }
   ::close(answer[1]);
   int error = -1;

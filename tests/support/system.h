@@ -143,9 +143,11 @@ class WriterAtWork {
       exclusive.l_whence = SEEK_SET;
       if (file < 0 || ::fcntl(file, F_SETLK, &exclusive) != 0) ::_exit(1);
       char held = 'h';
-      static_cast<void>(::write(ready[1], &held, 1));
+      if (::write(ready[1], &held, 1) != 1) ::_exit(1);
       ::close(end_[1]);
-      static_cast<void>(::read(end_[0], &held, 1));  // until the test closes its end
+      // Held until the test closes its end.
+      while (::read(end_[0], &held, 1) > 0) {
+      }
       ::_exit(0);
     }
     ::close(ready[1]);

@@ -1,5 +1,5 @@
-// A library the end-to-end tests load into the built program (LD_PRELOAD) to
-// see and steer its file calls from outside, with no seam in the program:
+// The save file's calls seen and steered from outside: preloaded into the
+// program (LD_PRELOAD), with no seam in the program itself:
 //
 // - PASTIMES_CALLS_LOG names a file to which every call that matters to the
 //   save file is added as it is made, one line each: the opening of a file, a
