@@ -34,21 +34,15 @@ class CallWatch {
     std::optional<std::int64_t> epoch{};  // the calendar time fixed there
   };
 
-  explicit CallWatch(Options options) : options_(std::move(options)) {}
+  explicit CallWatch(Options options)
+      : options_(std::move(options)),
+        log_((cues_.path() / "calls.log").string()),
+        epoch_(options_.epoch ? std::to_string(*options_.epoch) : std::string()) {}
 
-  // Loads the library into the program, and then whatever else the case needs.
-  BeforeStart environment(BeforeStart then = {}) const {
-    const std::string log = logPath().string();
-    const std::string cues = cues_.path().string();
-    return [log, cues, options = options_, then = std::move(then)] {
-      preload(PASTIMES_SAVE_CALLS_SHIM);
-      ::setenv("PASTIMES_CALLS_LOG", log.c_str(), 1);
-      ::setenv("PASTIMES_CALLS_CUE", cues.c_str(), 1);
-      if (!options.holdAt.empty()) ::setenv("PASTIMES_CALLS_HOLD", options.holdAt.c_str(), 1);
-      if (options.epoch)
-        ::setenv("PASTIMES_CALLS_EPOCH", std::to_string(*options.epoch).c_str(), 1);
-      if (then) then();
-    };
+  // Loads the stand-in into the program, watched by this, which must outlive
+  // the program's start.
+  BeforeStart environment() const {
+    return [this] { loadInto(); };
   }
 
   // Every call logged so far, one a line.
@@ -73,10 +67,21 @@ class CallWatch {
   void goOn() const { std::ofstream(cues_.path() / "go").put('\n'); }
 
  private:
-  std::filesystem::path logPath() const { return cues_.path() / "calls.log"; }
+  const std::string& logPath() const { return log_; }
+
+  // In the child, before the program starts: only what was made beforehand.
+  void loadInto() const {
+    preload(PASTIMES_SAVE_CALLS_SHIM);
+    ::setenv("PASTIMES_CALLS_LOG", log_.c_str(), 1);
+    ::setenv("PASTIMES_CALLS_CUE", cues_.path().c_str(), 1);
+    if (!options_.holdAt.empty()) ::setenv("PASTIMES_CALLS_HOLD", options_.holdAt.c_str(), 1);
+    if (!epoch_.empty()) ::setenv("PASTIMES_CALLS_EPOCH", epoch_.c_str(), 1);
+  }
 
   Options options_;
-  ScratchDir cues_;
+  ScratchDir cues_;  // before the names in it
+  std::string log_;
+  std::string epoch_;
 };
 
 // Where the first line that starts with text is among the calls, from the

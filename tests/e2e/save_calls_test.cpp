@@ -66,6 +66,11 @@ std::string listed(const std::vector<std::string>& calls) {
   return text;
 }
 
+// The program on pipes in the folder, its calls watched.
+SessionOptions watchedIn(const fs::path& folder, const CallWatch& watch) {
+  return {.console = Console::Pipes, .workDir = folder, .beforeStart = watch.environment()};
+}
+
 // Plays a round from the file's cash, and ends at the menu under it.
 void playOneRound(Session& program, const std::string& menuEnd) {
   program.send("4\n1\n");
@@ -168,17 +173,13 @@ TEST_P(SharedSave, BothKept) {
   const CallWatch firstWatch({.holdAt = GetParam().step, .epoch = epochWhere([](const Round& r) {
                                                            return r.yours > r.computers;
                                                          })});
-  Session first({.console = Console::Pipes,
-                 .workDir = folder.path(),
-                 .beforeStart = firstWatch.environment()});
+  Session first(watchedIn(folder.path(), firstWatch));
   first.send("4\n1\n");
   ASSERT_TRUE(firstWatch.waitHeld(15s)) << first.output() << listed(firstWatch.calls());
 
   const CallWatch secondWatch(
       {.epoch = epochWhere([](const Round& r) { return r.yours < r.computers; })});
-  Session second({.console = Console::Pipes,
-                  .workDir = folder.path(),
-                  .beforeStart = secondWatch.environment()});
+  Session second(watchedIn(folder.path(), secondWatch));
   ASSERT_NO_FATAL_FAILURE(playOneRound(second, AfterRoundMenuEnd));
   const std::vector<std::string> swept = secondWatch.calls();
   EXPECT_LT(indexOf(swept, "rename Info.txt."), swept.size()) << "the second saved\n"

@@ -130,6 +130,12 @@ std::string inFolder(int directory, const char* name) {
   return nameOf(directory) + "/" + name;
 }
 
+// The mode an open's flags say follows them, if any.
+mode_t modeAfter(int flags, va_list& rest) {
+  if ((flags & (O_CREAT | O_TMPFILE)) == 0) return 0;
+  return va_arg(rest, mode_t);
+}
+
 int lockCall(FcntlCall call, int fd, int command, void* argument) {
   const bool setting = command == F_SETLK || command == F_SETLKW || command == F_OFD_SETLK ||
                        command == F_OFD_SETLKW;
@@ -156,7 +162,7 @@ int open(const char* path, int flags, ...) {
   static const auto call = next<OpenCall>("open");
   va_list rest;
   va_start(rest, flags);
-  const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  const mode_t mode = modeAfter(flags, rest);
   va_end(rest);
   return opened(call(path, flags, mode), path);
 }
@@ -165,7 +171,7 @@ int open64(const char* path, int flags, ...) {
   static const auto call = next<OpenCall>("open64");
   va_list rest;
   va_start(rest, flags);
-  const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  const mode_t mode = modeAfter(flags, rest);
   va_end(rest);
   return opened(call(path, flags, mode), path);
 }
@@ -174,7 +180,7 @@ int openat(int directory, const char* path, int flags, ...) {
   static const auto call = next<OpenAtCall>("openat");
   va_list rest;
   va_start(rest, flags);
-  const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  const mode_t mode = modeAfter(flags, rest);
   va_end(rest);
   return opened(call(directory, path, flags, mode), inFolder(directory, path));
 }
@@ -183,7 +189,7 @@ int openat64(int directory, const char* path, int flags, ...) {
   static const auto call = next<OpenAtCall>("openat64");
   va_list rest;
   va_start(rest, flags);
-  const auto mode = (flags & (O_CREAT | O_TMPFILE)) != 0 ? va_arg(rest, mode_t) : 0;
+  const mode_t mode = modeAfter(flags, rest);
   va_end(rest);
   return opened(call(directory, path, flags, mode), inFolder(directory, path));
 }
