@@ -158,10 +158,11 @@ bool readOnlyFileAt(const std::string& name) {
   return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
-// Makes the open file read-only; its handle still writes and moves it.
-bool makeReadOnly(HANDLE file) {
+// Makes the open file read-only (FILE_ATTRIBUTE_READONLY), or not any more
+// (FILE_ATTRIBUTE_NORMAL); its handle still writes and moves it either way.
+bool setAttributes(HANDLE file, DWORD attributes) {
   FILE_BASIC_INFO basic{};  // times of 0 stay as they are
-  basic.FileAttributes = FILE_ATTRIBUTE_READONLY;
+  basic.FileAttributes = attributes;
   return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
@@ -217,9 +218,16 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   // one, this program's removeFile included.
   TemporaryName temporary(std::move(temporaryName));
   const win32::Handle file = std::move(made);
+  const bool readOnly = readOnlyFileAt(name);
   if (!win32::writeAll(file.get(), content) || ::FlushFileBuffers(file.get()) == 0 ||
-      (readOnlyFileAt(name) && !makeReadOnly(file.get())) || !moveOver(file.get(), name)) {
+      (readOnly && !setAttributes(file.get(), FILE_ATTRIBUTE_READONLY))) {
     return failed(::GetLastError());
+  }
+  if (!moveOver(file.get(), name)) {
+    const DWORD error = ::GetLastError();
+    // Writable again, or Windows before 10 1809 could never remove it.
+    if (readOnly) static_cast<void>(setAttributes(file.get(), FILE_ATTRIBUTE_NORMAL));
+    return failed(error);
   }
   temporary.keep();
   flushFolderOf(name);
