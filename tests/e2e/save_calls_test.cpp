@@ -147,8 +147,16 @@ TEST(SaveCalls, RemovalFlushedBeforeShown) {
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{});
 }
 
+// What the second program's sweep does with the first's temporary file.
+enum class Sweep {
+  Removes,  // not yet locked, so like a killed program's
+  Spares,   // locked: its lock is refused
+  Misses,   // already in place: there is none
+};
+
 struct HoldCase {
   std::string step;  // where the first program stops in its save
+  Sweep sweep;
   bool firstSavesLast;
 };
 
@@ -158,8 +166,10 @@ void PrintTo(const HoldCase& c, std::ostream* out) { *out << c.step; }
 class SharedSave : public testing::TestWithParam<HoldCase> {};
 
 // The first program stops at one step of its save (its temporary file made and
-// not yet locked; locked; about to be renamed; renamed and still held) while the
-// second plays a round, whose save sweeps the folder. When the first goes on,
+// not yet locked, which the sweep takes for a killed program's and removes;
+// locked, and about to be renamed, which it spares; renamed and still held)
+// while the second plays a round, whose save sweeps the folder. When the first
+// goes on,
 // both saves have ended as they should, with nothing said on standard error;
 // nothing is left beside the file, and the file holds the cash of the save that
 // came last. A writer that dropped its lock before its rename, or checked that
@@ -176,6 +186,10 @@ TEST_P(SharedSave, BothKept) {
   Session first(watchedIn(folder.path(), firstWatch));
   first.send("4\n1\n");
   ASSERT_TRUE(firstWatch.waitHeld(15s)) << first.output() << listed(firstWatch.calls());
+  const std::vector<std::string> held = firstWatch.calls();
+  const std::size_t made = indexOf(held, "open Info.txt.");
+  ASSERT_LT(made, held.size()) << listed(held);
+  const std::string temporary = held[made].substr(std::string("open ").size());
 
   const CallWatch secondWatch(
       {.epoch = epochWhere([](const Round& r) { return r.yours < r.computers; })});
@@ -184,6 +198,14 @@ TEST_P(SharedSave, BothKept) {
   const std::vector<std::string> swept = secondWatch.calls();
   EXPECT_LT(indexOf(swept, "rename Info.txt."), swept.size()) << "the second saved\n"
                                                               << listed(swept);
+  // The sweep met the save in progress as the step has it.
+  const bool tried = indexOf(swept, "lock read ./" + temporary) < swept.size();
+  const bool removed = indexOf(swept, "unlink ./" + temporary + " ok") < swept.size();
+  switch (GetParam().sweep) {
+    case Sweep::Removes: EXPECT_TRUE(removed) << listed(swept); break;
+    case Sweep::Spares: EXPECT_TRUE(tried && !removed) << listed(swept); break;
+    case Sweep::Misses: EXPECT_FALSE(tried) << listed(swept); break;
+  }
 
   firstWatch.goOn();
   ASSERT_TRUE(first.waitFor(AfterRoundMenuEnd, 15s)) << first.output();
@@ -203,8 +225,10 @@ TEST_P(SharedSave, BothKept) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedAt, SharedSave,
-                         testing::Values(HoldCase{"lock", true}, HoldCase{"locked", true},
-                                         HoldCase{"rename", true}, HoldCase{"renamed", false}),
+                         testing::Values(HoldCase{"lock", Sweep::Removes, true},
+                                         HoldCase{"locked", Sweep::Spares, true},
+                                         HoldCase{"rename", Sweep::Spares, true},
+                                         HoldCase{"renamed", Sweep::Misses, false}),
                          [](const auto& info) { return info.param.step; });
 
 }  // namespace
