@@ -16,8 +16,15 @@ struct RoundOutcome {
   Cash cash = 0;              // otherwise the new cash
 };
 
+// Puts a round's outcome where it lasts. Called once the dice have decided the
+// round and before any of it is shown: whatever ends the program from then on,
+// the round on the screen is the round that was kept.
+using KeepOutcome = void (*)(const RoundOutcome&);
+
 // Rolls both sides, settles the stake and prints the round under what is on the
-// screen. Ends early, without the cash line, when a loss leaves the cash below 0.
-RoundOutcome playDiceRound(Cash cash);
+// screen; the outcome is kept as the computer's dice are drawn, during the pause
+// before they are shown. Ends early, without the cash line, when a loss leaves
+// the cash below 0.
+RoundOutcome playDiceRound(Cash cash, KeepOutcome keep);
 
 }  // namespace pastimes

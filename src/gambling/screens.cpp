@@ -71,6 +71,16 @@ constexpr Menu OutOfCashMenu{
     .invalid = {.pauseMs = 1000, .next = ScreenId::OutOfCash},
 };
 
+// A round's outcome on disk: the new cash saved, or the file of a player who
+// ran out of cash gone.
+void keepOutcome(const RoundOutcome& outcome) {
+  if (outcome.ranOutOfCash) {
+    deleteCashFile();
+  } else {
+    saveCash(outcome.cash);
+  }
+}
+
 }  // namespace
 
 ScreenId runGamblingMenu() {
@@ -78,14 +88,13 @@ ScreenId runGamblingMenu() {
   return runMenu(GamblingMainPage);
 }
 
-// One round from load to save; the cash is on disk before the menu can be read.
+// One round from load to save; the cash is on disk before the round shows it.
 ScreenId runDiceRound() {
   seedRandomFromClock();
   const Cash cash = loadCash();
   clearScreen();
-  const RoundOutcome outcome = playDiceRound(cash);
+  const RoundOutcome outcome = playDiceRound(cash, keepOutcome);
   if (outcome.ranOutOfCash) return ScreenId::OutOfCash;
-  saveCash(outcome.cash);
   pauseMs(500);
   return ScreenId::AfterRoundMenu;
 }
@@ -101,11 +110,12 @@ ScreenId runCashCheck() {
   return runMenu(CashCheckMenu);
 }
 
-// A loss below zero ends the player: the file goes, and the next round starts anew.
+// A loss below zero ends the player: the round took the file away, and the next
+// round starts anew. Shown again after a wrong choice, it removes nothing, so a
+// save another program made in the folder meanwhile stays.
 ScreenId runOutOfCash() {
   pauseMs(500);
   write("You've run out of cash.\n");
-  deleteCashFile();
   pauseMs(500);
   return runMenu(OutOfCashMenu);
 }

@@ -38,12 +38,17 @@ FileRead readFile(const std::string& name, std::size_t maxBytes);
 // no other program could have guessed. A save cut short by a killed program
 // leaves that file behind; a later save removes what such programs left, and
 // never the file of a save still in progress, whichever program or machine
-// makes it. The new file keeps the permissions of the file it replaces.
-// Where it could not be done, the old file stays as it was.
+// makes it. The new file keeps the permissions of the file it replaces (on
+// Windows, whether it is read-only). Once it returns, the new file in the
+// name's place has reached the drive: a power cut brings back neither the old
+// file nor anything between. Where it could not be done, the old file stays as
+// it was.
 [[nodiscard]] Replacement replaceFile(const std::string& name, std::string_view content);
 
 // Removes the file; a name that is missing or cannot be removed is left alone.
-// Only the name goes: a link there is removed, never what it points to.
+// Only the name goes: a link there is removed, never what it points to. Once
+// it returns, the removal has reached the drive, as a replacement's new file
+// has: a power cut cannot bring the file back.
 void removeFile(const std::string& name);
 
 }  // namespace pastimes::platform

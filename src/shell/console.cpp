@@ -145,7 +145,11 @@ void write(std::initializer_list<std::string_view> pieces) {
 
 void clearScreen() { throwIfLost(platform::clearScreen()); }
 
-void pauseMs(int milliseconds) { platform::sleepUntil(platform::steadyMs() + milliseconds); }
+void pauseMs(int milliseconds) { Pause(milliseconds).await(); }
+
+Pause::Pause(int milliseconds) : dueMs_(platform::steadyMs() + milliseconds) {}
+
+void Pause::await() const { platform::sleepUntil(dueMs_); }
 
 void discardPendingInput() {
   LineBuffer& input = lineBuffer();

@@ -66,6 +66,19 @@ int reportLostOutput(const OutputLost& lost);
 // Sleeps for the given milliseconds.
 void pauseMs(int milliseconds);
 
+// A pause that begins when it is made and ends the given milliseconds later,
+// however long what is done before it is awaited takes: that time is part of
+// the pause, never added to it.
+class Pause {
+ public:
+  explicit Pause(int milliseconds);
+  // Sleeps out what is left of the pause.
+  void await() const;
+
+ private:
+  std::int64_t dueMs_;
+};
+
 // Drops the rest of the line last read, its line end included. Never waits, and
 // never touches a line the user has typed ahead.
 void discardPendingInput();

@@ -125,15 +125,75 @@ const std::regex TemporaryName(R"(Info\.txt\.[0-9]+\.[0-9a-f]{16}\.tmp)");
 // What one kill found.
 struct KillFigures {
   int kills = 0;
-  int midSave = 0;  // a temporary file was left: the kill fell inside a save
-  int newCash = 0;  // the file held the cash the round had just printed
-  int oldCash = 0;  // the file still held the cash from before the round
+  int midSave = 0;     // a temporary file was left: the kill fell inside a save
+  int shownKept = 0;   // the round's outcome was on the screen, and in the file
+  int keptUnseen = 0;  // the round was kept, the kill came before it showed
+  int oldCash = 0;     // the file still held the cash from before the round
   int absent = 0;
 };
 
+// The cash a round can leave from the cash it began with, by what the screen
+// shows of it: once the computer's dice are shown the file must hold the round's
+// outcome, and with the stake shown too, exactly; before that, the outcome may
+// be kept already. Empty where the player ran out of cash (the file is gone).
+struct RoundSeen {
+  bool diceShown = false;        // the computer's dice are on the screen
+  std::optional<int> yours;      // the sums of the dice shown
+  std::optional<int> computers;  // (the result: lost, won or a draw)
+  std::optional<Cash> stake;     // as the line after the dice says it
+};
+
+std::optional<int> sumShown(const std::string& output, const std::string& who) {
+  const std::regex dice(who + " got: ([1-6]) ([1-6]) ([1-6])\n");
+  std::smatch found;
+  if (!std::regex_search(output, found, dice)) return std::nullopt;
+  return std::stoi(found[1]) + std::stoi(found[2]) + std::stoi(found[3]);
+}
+
+RoundSeen roundSeen(const std::string& output) {
+  RoundSeen seen;
+  seen.yours = sumShown(output, "You've");
+  seen.computers = sumShown(output, "Computer");
+  seen.diceShown = seen.computers.has_value();
+  static const std::regex stake("took away ([0-9]+) cash");
+  std::smatch found;
+  if (std::regex_search(output, found, stake)) seen.stake = std::stoll(found[1]);
+  return seen;
+}
+
+// Whether the file (or its absence) is what a round from `from` may leave,
+// given what was seen of it; the reason where not.
+std::optional<std::string> notTheRound(Cash from, const RoundSeen& seen,
+                                       const std::optional<Cash>& after) {
+  const auto legal = [&](int direction) {  // -1 lost, 1 won, 0 a draw
+    if (direction == 0) return after == from;
+    if (seen.stake) {
+      const Cash left = from + direction * *seen.stake;
+      return left < 0 ? !after.has_value() : after == left;
+    }
+    if (!after) return direction < 0 && from < 2000;
+    const Cash change = (*after - from) * direction;
+    return *after >= 0 && change >= 1000 && change <= 2000;
+  };
+  if (!seen.diceShown) {
+    // Not yet shown: the old cash, or the round kept just before the kill.
+    if (after == from || legal(-1) || legal(1)) return std::nullopt;
+    return "a cash no round from " + std::to_string(from) + " leaves";
+  }
+  const int direction = *seen.yours < *seen.computers ? -1 : *seen.yours > *seen.computers ? 1 : 0;
+  if (legal(direction)) return std::nullopt;
+  return std::string("not the round shown (") +
+         (direction < 0   ? "lost"
+          : direction > 0 ? "won"
+                          : "a draw") +
+         " from " + std::to_string(from) + ")";
+}
+
 // One player's folder, played and killed again and again. After every kill the
 // file is either gone (only where the player had none or ran out) or complete,
-// holding the cash from before the round or one the round printed.
+// holding the cash from before the round or the round's: the round's for
+// certain once the computer's dice were on the screen, as a round that is shown
+// is kept.
 void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& figures) {
   std::mt19937 random(seed);
   const ScratchDir dir;
@@ -153,9 +213,9 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
       // Anywhere from start-up to the menu after the round.
       std::this_thread::sleep_until(started + std::chrono::microseconds(random() % 3'600'000));
     } else {
-      // Around the save: the cash line and the save follow the computer's dice by 1500 ms.
-      ASSERT_TRUE(program.waitFor("Computer got: ", 10s)) << program.output();
-      const auto aim = program.lastMatchAt() + 1500ms;
+      // Around the save, which follows the line before the computer's dice at once.
+      ASSERT_TRUE(program.waitFor("Computer roll the dice.\n", 10s)) << program.output();
+      const auto aim = program.lastMatchAt();
       std::this_thread::sleep_until(aim + std::chrono::microseconds(random() % 3000) - 1ms);
     }
     ::kill(program.pid(), SIGKILL);
@@ -172,24 +232,37 @@ void playAndKill(int kills, std::uint32_t seed, bool startPoor, KillFigures& fig
       leftTemporary = leftTemporary || name.starts_with(ownTemporary);
     }
 
-    const auto printed = printedCashes(program.output());
-    const bool ranOut = program.output().find("You've run out of cash.\n") != std::string::npos;
+    const bool rolled = program.output().find("You roll the dice.\n") != std::string::npos;
+    const RoundSeen seen = roundSeen(program.output());
     const auto bytes = fileBytes(file);
     std::optional<Cash> after;
     if (bytes) {
       after = cashInCompleteFile(*bytes);
       ASSERT_TRUE(after.has_value()) << "damaged file after a kill: '" << *bytes << "'";
-      const bool printedIt = std::find(printed.begin(), printed.end(), *after) != printed.end();
-      const bool newPlayer = !before && *after == StartingCash;
-      ASSERT_TRUE(printedIt || *after == before || newPlayer)
-          << "cash " << *after << " never shown\n"
-          << program.output();
-      ++(printedIt ? figures.newCash : figures.oldCash);
+    }
+    if (!rolled) {
+      // Before the round began: as it was, or a new player's file just made.
+      ASSERT_TRUE(after == before || (!before && after == StartingCash)) << program.output();
     } else {
-      ASSERT_TRUE(!before || ranOut) << "file lost\n" << program.output();
-      ++figures.absent;
+      // The round began from the file's cash, or a new player's 10000.
+      const Cash from = before.value_or(StartingCash);
+      const auto wrong = notTheRound(from, seen, after);
+      ASSERT_FALSE(wrong.has_value())
+          << "the file holds "
+          << (after ? "cash " + std::to_string(*after) : std::string("nothing")) << ": " << *wrong
+          << "\n"
+          << program.output();
     }
     ++figures.kills;
+    if (!after) {
+      ++figures.absent;
+    } else if (seen.diceShown) {
+      ++figures.shownKept;
+    } else if (rolled && after != before.value_or(StartingCash)) {
+      ++figures.keptUnseen;
+    } else {
+      ++figures.oldCash;
+    }
     figures.midSave += leftTemporary ? 1 : 0;
     before = after;
   }
@@ -230,12 +303,14 @@ TEST(GamblingCrash, KillsLeaveFileWhole) {
   for (const KillFigures& f : figures) {
     total.kills += f.kills;
     total.midSave += f.midSave;
-    total.newCash += f.newCash;
+    total.shownKept += f.shownKept;
+    total.keptUnseen += f.keptUnseen;
     total.oldCash += f.oldCash;
     total.absent += f.absent;
   }
-  std::cout << "kills " << total.kills << ": inside a save " << total.midSave << ", new cash "
-            << total.newCash << ", old cash " << total.oldCash << ", no file " << total.absent
+  std::cout << "kills " << total.kills << ": inside a save " << total.midSave
+            << ", the round shown and kept " << total.shownKept << ", kept before shown "
+            << total.keptUnseen << ", old cash " << total.oldCash << ", no file " << total.absent
             << " (seed " << seed << ")\n";
   EXPECT_EQ(total.kills, Players * KillsEach);
   // Aimed at the save, some kills must have landed inside one, or nothing was tested.

@@ -272,5 +272,63 @@ TEST(SaveFile, ReadOnlyFolderPlaysFileCash) {
   EXPECT_EQ(program.errors(), noticeFor("Permission denied"));
 }
 
+// A folder the player cannot write, played a line at a time.
+class LineByLine : public testing::TestWithParam<Console> {};
+
+// With each line typed only once the menu waits for it, at a terminal and on
+// pipes, so that every round's page is read from input of its own: over three
+// rounds and a cash check that cannot keep the cash, the notice comes once a
+// run, not once a round (nor once a wait), and every round plays from 10000.
+TEST_P(LineByLine, OneNotice) {
+  const ScratchDir folder;
+  ASSERT_NO_FATAL_FAILURE(giveToPlayer(folder.path()));
+  fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec |
+                                     fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  SessionOptions options = asPlayer(folder.path());
+  options.console = GetParam();
+  Session program(std::move(options));
+  const bool terminal = GetParam() == Console::Pty;
+  const auto shown = [terminal](const std::string& text) {
+    return terminal ? atTerminal(text) : text;
+  };
+  const std::string lineEnd = terminal ? "\r" : "\n";
+  const std::string mainMenuEnd = "6 - Exit Program\n======================================\n";
+  const std::string menuEnd = "4 - Exit Program.\n=================================\n";
+  const std::string cashCheckEnd = "4 - Exit Program.\n=========================================\n";
+  const std::vector<std::pair<std::string, std::string>> steps = {
+      {mainMenuEnd, "4"}, {menuEnd, "1"}, {menuEnd, "1"}, {menuEnd, "1"}, {menuEnd, "2"}};
+  for (const auto& [waitsFor, typed] : steps) {
+    ASSERT_TRUE(program.waitFor(shown(waitsFor), 15s)) << program.output();
+    program.readFor(50ms);  // the menu waits, and its notice, if one is due, is written
+    program.send(typed + lineEnd);
+  }
+  ASSERT_TRUE(program.waitFor(shown(cashCheckEnd), 15s)) << program.output();
+  program.readFor(50ms);
+  program.closeInput();
+  const ExitInfo end = program.waitExit(10s);
+  ASSERT_TRUE(end.exited) << program.output();
+  EXPECT_EQ(end.status, 0);
+
+  std::string output = program.output();
+  output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+  const std::string notice = noticeFor("Permission denied");
+  // At a terminal, standard error is the terminal too.
+  const std::string told = terminal ? output : program.errors();
+  std::size_t times = 0;
+  for (auto at = told.find(notice); at != std::string::npos; at = told.find(notice, at + 1)) {
+    ++times;
+  }
+  EXPECT_EQ(times, 1U) << told;
+  if (terminal) output.erase(output.find(notice), notice.size());
+  expectRoundsFrom(StartingCash, output, 3);
+  EXPECT_EQ(namesIn(folder.path(), {}), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(TypedAt, LineByLine, testing::Values(Console::Pty, Console::Pipes),
+                         [](const auto& info) {
+                           return std::string(info.param == Console::Pty ? "Pty" : "Pipes");
+                         });
+
 }  // namespace
 }  // namespace pastimes::e2e

@@ -4,9 +4,7 @@
 // so the process id in the other's temporary file names nothing, or itself.
 // Neither takes the other's save in progress for a leftover.
 #include <gtest/gtest.h>
-#include <poll.h>
 #include <sched.h>
-#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,20 +15,19 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/save_file.h"
 #include "e2e/session.h"
+#include "e2e/temporary_files.h"
 
 namespace pastimes::e2e {
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::regex TemporaryName(R"(Info\.txt\.[0-9]+\.[0-9a-f]{16}\.tmp)");
 const std::string AfterRoundMenuEnd =
     "3 - Back to main selection page.\n4 - Exit Program.\n=================================\n";
 
@@ -72,41 +69,6 @@ void inPidNamespaceOfItsOwn() {
   ::_exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status));
 }
 
-// Watches the folder for new temporary files.
-class NewTemporaryFiles {
- public:
-  explicit NewTemporaryFiles(const fs::path& folder) : watch_(::inotify_init1(IN_CLOEXEC)) {
-    if (watch_ < 0 || ::inotify_add_watch(watch_, folder.c_str(), IN_CREATE) < 0) {
-      throw std::runtime_error("the folder cannot be watched");
-    }
-  }
-  ~NewTemporaryFiles() { ::close(watch_); }
-  NewTemporaryFiles(const NewTemporaryFiles&) = delete;
-  NewTemporaryFiles& operator=(const NewTemporaryFiles&) = delete;
-
-  // Waits until a temporary file is made; its name, or nothing on timeout.
-  std::optional<std::string> next(Clock::duration timeout) {
-    const auto deadline = Clock::now() + timeout;
-    for (;;) {
-      const auto left =
-          std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-      pollfd ready{.fd = watch_, .events = POLLIN, .revents = 0};
-      if (left <= 0 || ::poll(&ready, 1, static_cast<int>(left)) <= 0) return std::nullopt;
-      alignas(inotify_event) std::array<char, 4096> events{};
-      const ssize_t size = ::read(watch_, events.data(), events.size());
-      for (ssize_t at = 0; at < size;) {
-        const auto* event = reinterpret_cast<const inotify_event*>(events.data() + at);
-        const std::string name = event->len > 0 ? event->name : "";
-        if (std::regex_match(name, TemporaryName)) return name;
-        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
-      }
-    }
-  }
-
- private:
-  int watch_;
-};
-
 // One player stopped in the middle of a save, its temporary file written or
 // about to be: the other plays a round, whose save sweeps the folder. When the
 // first goes on, its save ends as it should, with nothing said on standard
@@ -114,6 +76,7 @@ class NewTemporaryFiles {
 TEST(SharedFolder, OtherSaveInProgressKept) {
   if (const auto why = noPidNamespaces()) GTEST_SKIP() << "no PID namespace here: " << *why;
   const ScratchDir folder;
+  writeCash(folder.path(), 5000);  // so every round saves once
   NewTemporaryFiles made(folder.path());
   Session first(
       {.console = Console::Pipes, .workDir = folder.path(), .beforeStart = inPidNamespaceOfItsOwn});
@@ -130,13 +93,9 @@ TEST(SharedFolder, OtherSaveInProgressKept) {
     caught = fs::exists(folder.path() / *name);
     if (caught) break;
     ::kill(-first.pid(), SIGCONT);
-    // A round saves after its cash line (a new player's first one before it too).
-    first.readFor(20ms);
-    if (static_cast<int>(printedCashes(first.output()).size()) == rounds) {
-      ASSERT_TRUE(first.waitFor(AfterRoundMenuEnd, 10s)) << first.output();
-      first.send("1\n");
-      ++rounds;
-    }
+    ASSERT_TRUE(first.waitFor(AfterRoundMenuEnd, 10s)) << first.output();
+    first.send("1\n");
+    ++rounds;
   }
   ASSERT_TRUE(caught) << "no save was caught in progress";
 

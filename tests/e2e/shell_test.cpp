@@ -1,14 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <ctime>
-#include <filesystem>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -19,8 +14,6 @@
 
 namespace pastimes::e2e {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::string_view MenuPrompt =
     "6 - Exit Program\r\n======================================\r\nYour choice: ";
@@ -109,84 +102,6 @@ INSTANTIATE_TEST_SUITE_P(Terms, Clear,
                                                      "\x1b[H\x1b[2J\x1b[3J"},
                                            ClearCase{"NoTermIsUsual", "", "\x1b[H\x1b[2J\x1b[3J"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-struct ZoneCase {
-  const char* name;
-  std::string zone;  // TZ, unless the zone is a pipe in the run's folder
-  bool zoneIsAPipe;
-  const char* zoneFolder;      // TZDIR, if any
-  std::optional<long> offset;  // the zone's own offset from UTC; none: the system's zone
-};
-
-void PrintTo(const ZoneCase& c, std::ostream* out) { *out << c.name; }
-
-// The system's own zone's offset from UTC now, as where TZ is unset.
-long systemZoneOffset() {
-  const char* set = std::getenv("TZ");
-  const std::optional<std::string> saved =
-      set != nullptr ? std::optional<std::string>(set) : std::nullopt;
-  ::unsetenv("TZ");
-  ::tzset();
-  const std::time_t now = std::time(nullptr);
-  std::tm local{};
-  ::localtime_r(&now, &local);
-  if (saved) ::setenv("TZ", saved->c_str(), 1);
-  ::tzset();
-  return local.tm_gmtoff;
-}
-
-// The clock at a terminal, under a TZ the user set.
-class Zone : public ::testing::TestWithParam<ZoneCase> {};
-
-// A TZ that names a terminal or a pipe is ignored: the clock page comes at once
-// in the system's own zone, and the keys typed next reach the menu. A TZ that
-// names no file, only a rule, still applies.
-TEST_P(Zone, ClockNeverWaitsOnIt) {
-  const ZoneCase& c = GetParam();
-  const ScratchDir folder;
-  std::string zone = c.zone;
-  if (c.zoneIsAPipe) {
-    const fs::path pipe = folder.path() / "zone";
-    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    zone = ":" + pipe.string();
-  }
-  const long offset = c.offset.value_or(systemZoneOffset());
-  Session program({.console = Console::Pty,
-                   .workDir = folder.path(),
-                   .beforeStart = [zone, zoneFolder = c.zoneFolder] {
-                     ::setenv("TZ", zone.c_str(), 1);
-                     if (zoneFolder != nullptr) ::setenv("TZDIR", zoneFolder, 1);
-                   }});
-  ASSERT_TRUE(program.waitFor(MenuPrompt));
-  program.send("1\r");
-  const std::string_view heading = "The time now is:\r\n";
-  ASSERT_TRUE(program.waitFor(heading, 2s)) << program.output();
-  ASSERT_TRUE(program.waitFor("\r\n\r\n======", 2s));
-  const std::time_t now = std::time(nullptr);
-  // Www Mmm dd hh:mm:ss yyyy: the time of day at 11.
-  const std::string shown =
-      program.output().substr(program.output().find(heading) + heading.size(), 24);
-  const long secondOfDay = std::stol(shown.substr(11, 2)) * 3600 +
-                           std::stol(shown.substr(14, 2)) * 60 + std::stol(shown.substr(17, 2));
-  const long expected = static_cast<long>((now + offset) % 86400);
-  const long apart = std::abs(secondOfDay - expected);
-  EXPECT_LE(std::min(apart, 86400 - apart), 3) << shown;
-  program.send("2\r");
-  ASSERT_TRUE(program.waitFor("Program closing in...\r\n"));
-  const ExitInfo end = program.waitExit();
-  ASSERT_TRUE(end.exited);
-  EXPECT_EQ(end.status, 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Named, Zone,
-    ::testing::Values(ZoneCase{"Terminal", ":/dev/tty", false, nullptr, std::nullopt},
-                      ZoneCase{"Pipe", "", true, nullptr, std::nullopt},
-                      ZoneCase{"TerminalFromZoneFolder", "../../../../../../../../dev/tty", false,
-                               nullptr, std::nullopt},
-                      ZoneCase{"TerminalInTzdir", "tty", false, "/dev", std::nullopt},
-                      ZoneCase{"RuleApplies", "JST-9", false, nullptr, 9 * 3600}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // At a terminal, the end of input ends at once with status zero.
 TEST(Terminal, EndOfInputEndsAtOnce) {

@@ -11,6 +11,7 @@
 #include <csignal>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -122,9 +123,9 @@ inline bool jobStopped(const TerminalModes& modes, const Session& job) {
 }
 
 #ifdef __linux__
-// What only Linux shows of a process that is not the test's own child, from
-// /proc: its state letter ('T' while it is stopped), and how often it has been
-// switched away from, which grows whenever it has run and then waited or stopped.
+// What only Linux shows of a process, from /proc: its state letter ('T' while
+// it is stopped), how often it has been switched away from, which grows
+// whenever it has run and then waited or stopped, and the system call it is in.
 inline char processState(pid_t pid) {
   std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
   std::string line;
@@ -143,6 +144,23 @@ inline long contextSwitches(pid_t pid) {
     }
   }
   return total;
+}
+// Whether the process is seen blocked in one of the system calls, in two
+// looks in a row, within two seconds; `last` is the last one it was seen in
+// (-1 while running).
+inline bool seenBlockedIn(pid_t pid, std::initializer_list<long> calls, long& last) {
+  last = -1;
+  for (int look = 0; look < 100; ++look) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/syscall");
+    std::string first;
+    file >> first;
+    const long now = !first.empty() && first != "running" ? std::stol(first) : -1;
+    const bool among = std::find(calls.begin(), calls.end(), now) != calls.end();
+    if (among && now == last) return true;
+    last = now;
+    ::usleep(20000);
+  }
+  return false;
 }
 #else
 inline constexpr const char* NoProcessFiles =

@@ -1,7 +1,10 @@
 #include "gambling/screens.h"
 
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "gambling/cash_file.h"
 #include "gambling_support.h"
@@ -177,6 +180,68 @@ INSTANTIATE_TEST_SUITE_P(Each, RoundResult,
                          ::testing::Values(Result::Lost, Result::Won, Result::Draw),
                          [](const auto& info) { return std::string(nameOf(info.param)); });
 
+struct KeepCase {
+  std::string name;
+  Cash before;
+  Result result;
+};
+
+void PrintTo(const KeepCase& c, std::ostream* out) { *out << c.name; }
+
+class KeptWhenDecided : public GamblingTest, public ::testing::WithParamInterface<KeepCase> {};
+
+// What the save file held as a text was written.
+struct WrittenWith {
+  std::string text;
+  std::optional<std::string> file;
+};
+
+// The round is on disk from the moment the dice decide it, as the computer's
+// dice are drawn and before they show, so no way out of the program after that
+// undoes it: every text from the computer's dice on is written with the new file
+// in place (with none, for a player who ran out of cash), every text before them
+// with the old one; and the round reads and pauses as ever.
+TEST_P(KeptWhenDecided, BeforeShown) {
+  const KeepCase& c = GetParam();
+  saveBeforeTheRound(c.before);
+  const std::optional<std::string> old = fileBytes(SaveFile);
+  const auto epoch = epochWhere([&c](const RoundDraws& r) { return r.result() == c.result; });
+  RoundDraws round = drawsOfRound(epoch);
+  fake::reset(epoch);
+  std::vector<WrittenWith> written;
+  fake::onWrite([&written](std::string_view text) {
+    written.push_back({std::string(text), fileBytes(SaveFile)});
+  });
+  fake::type("2\n");
+
+  const ScreenId next = runDiceRound();
+  const Settled end = settled(round, c.before);
+  const bool ranOut = end.cash < 0;
+  ASSERT_EQ(next, ranOut ? ScreenId::OutOfCash : ScreenId::AfterRoundMenu);
+  if (ranOut) {
+    EXPECT_EQ(runOutOfCash(), ScreenId::MainMenu);
+  }
+
+  const std::optional<std::string> kept =
+      ranOut ? std::nullopt
+             : std::optional<std::string>(expectedFile(fiveDigits(end.cash), round.after, false));
+  bool shown = false;
+  for (const WrittenWith& write : written) {
+    shown = shown || write.text.starts_with("Computer got: ");
+    EXPECT_EQ(write.file, shown ? kept : old) << "as '" << write.text << "' was written";
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(fake::transcript(), ranOut ? rollsText(round) + end.line + OutOfCashPage
+                                       : finishedRoundText(round, c.before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Round, KeptWhenDecided,
+                         ::testing::Values(KeepCase{"Lost", 5000, Result::Lost},
+                                           KeepCase{"Won", 5000, Result::Won},
+                                           KeepCase{"Draw", 5000, Result::Draw},
+                                           KeepCase{"RanOut", 900, Result::Lost}),
+                         [](const auto& info) { return info.param.name; });
+
 // A round won at the largest cash keeps it: the sum saturates instead of
 // wrapping round to a cash below zero.
 TEST_F(Gambling, WonAtLargestCashStays) {
@@ -227,7 +292,7 @@ TEST_P(LostRound, Ends) {
   if (outOfCash) {
     EXPECT_EQ(next, ScreenId::OutOfCash);
     EXPECT_EQ(fake::transcript(), rollsText(round) + settled(round, before).line);
-    EXPECT_EQ(loadCash(), before);  // the round never saves; the next page deletes
+    EXPECT_FALSE(fileExists(SaveFile));  // the round took the file away, and saved nothing
   } else {
     EXPECT_EQ(next, ScreenId::AfterRoundMenu);
     EXPECT_EQ(fake::transcript(), finishedRoundText(round, before));
@@ -283,13 +348,17 @@ TEST_F(Gambling, RunningOutStartsAfresh) {
   EXPECT_EQ(loadCash(), settled(fresh, StartingCash).cash);
 }
 
-// Out of cash again repeats its message under the old menu.
+// Out of cash again repeats its message under the old menu. The round removed
+// the file; the page removes nothing, so a file saved meanwhile (by another
+// program in the folder) stays.
 TEST_F(Gambling, OutOfCashAgainRepeats) {
+  saveBeforeTheRound(4321);
   fake::type("9\n2\n");
   EXPECT_EQ(runOutOfCash(), ScreenId::OutOfCash);
   EXPECT_EQ(runOutOfCash(), ScreenId::MainMenu);
   EXPECT_EQ(fake::transcript(), OutOfCashPage + "Invalid Selection!\n[1000 ms]" + OutOfCashPage);
-  EXPECT_TRUE(scratchNames().empty());
+  EXPECT_EQ(scratchNames(), std::vector<std::string>{SaveFile});
+  EXPECT_EQ(loadCash(), 4321);
 }
 
 // The cash check shows the cash just saved.

@@ -169,5 +169,20 @@ TEST_F(Console, PausesOnVirtualClock) {
   EXPECT_EQ(fake::elapsedMs(), 500);
 }
 
+// A pause begun before some work ends when it would have without the work: the
+// time the work takes comes out of the pause, and work longer than the pause
+// leaves nothing of it.
+TEST_F(Console, PauseTakesInWork) {
+  fake::setWriteCostMs(30);
+  const Pause first(500);
+  write("a");
+  first.await();
+  const Pause second(20);
+  write("b");
+  second.await();
+  EXPECT_EQ(fake::transcript(), "a[470 ms]b");
+  EXPECT_EQ(fake::elapsedMs(), 530);
+}
+
 }  // namespace
 }  // namespace pastimes

@@ -32,6 +32,7 @@ struct FakeState {
   int keyWatchesEnded = 0;
   std::int64_t writeCostMs = 0;
   std::optional<std::pair<std::int64_t, std::int64_t>> stall;  // when, and for how long
+  std::function<void(std::string_view)> writeWatch;
 };
 
 // The console's own record of the run, as the program holds one for its life.
@@ -78,6 +79,7 @@ void setLocalTimeUnavailable(bool unavailable) { state.localTimeUnavailable = un
 void pressKey(char key, std::int64_t atElapsedMs) { state.keyPress = {{key, atElapsedMs}}; }
 void setWriteCostMs(std::int64_t milliseconds) { state.writeCostMs = milliseconds; }
 void stallAt(std::int64_t atElapsedMs, std::int64_t forMs) { state.stall = {{atElapsedMs, forMs}}; }
+void onWrite(std::function<void(std::string_view)> watch) { state.writeWatch = std::move(watch); }
 int keyWatchesBegun() { return state.keyWatchesBegun; }
 int keyWatchesEnded() { return state.keyWatchesEnded; }
 
@@ -150,6 +152,7 @@ InputRead readInput(char* buffer, std::size_t capacity) {
 }
 
 Written writeOutput(std::string_view bytes) {
+  if (state.writeWatch) state.writeWatch(bytes);
   state.transcript += bytes;
   state.output += bytes;
   state.elapsedMs += state.writeCostMs;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,6 +60,11 @@ void pressKey(char key, std::int64_t atElapsedMs = 0);
 // Each write from now on takes this many virtual milliseconds (not shown in the
 // transcript), as a slow terminal would; 0 after a reset.
 void setWriteCostMs(std::int64_t milliseconds);
+
+// Calls watch with each text as it is written, before it shows: the test's own
+// look at the world at that moment (what a file holds as a line appears). None
+// after a reset.
+void onWrite(std::function<void(std::string_view)> watch);
 
 // The first sleep from now on that reaches the virtual moment atElapsedMs wakes
 // forMs late, as after a stop or a suspended machine: the clock jumps with it,

@@ -102,6 +102,14 @@ bool keepPermissionsOf(const std::string& name, int file) {
   return ::fchmod(file, old.st_mode & Permissions) == 0;
 }
 
+// Makes the folder's entries, as they are now, reach the disk, so that a power
+// cut can undo neither a file put in a name's place nor a name removed.
+void flushFolderOf(const std::string& name) {
+  const posix::FileDescriptor directory(
+      ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (directory.valid()) posix::flushToDisk(directory.get());
+}
+
 }  // namespace
 
 FileRead readFile(const std::string& name, std::size_t maxBytes) {
@@ -152,13 +160,12 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   }
   if (::rename(temporary.name().c_str(), name.c_str()) != 0) return failed(errno);
   temporary.keep();
-  // The new directory entry must reach the disk too, or a power cut could undo it.
-  const posix::FileDescriptor directory(
-      ::open(splitName(name).first.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (directory.valid()) posix::flushToDisk(directory.get());
+  flushFolderOf(name);
   return {.done = true, .problem = {}};
 }
 
-void removeFile(const std::string& name) { ::unlink(name.c_str()); }
+void removeFile(const std::string& name) {
+  if (::unlink(name.c_str()) == 0) flushFolderOf(name);
+}
 
 }  // namespace pastimes::platform

@@ -51,16 +51,16 @@ LineEditing editingOf(const termios& own) {
 
 }  // namespace
 
-InputRead readEditedLine(int terminal, const termios& ownModes, char* buffer,
+InputRead readEditedLine(int terminal, int watched, const termios& ownModes, char* buffer,
                          std::size_t capacity) {
   LineEditor editor(editingOf(ownModes), capacity - 1);
   const auto show = [terminal](std::string_view echo) {
-    if (!echo.empty()) static_cast<void>(writeAll(terminal, echo, actOnRecordedSignals));
+    if (!echo.empty()) static_cast<void>(writeAll(terminal, echo, beforeConsoleWrite));
   };
   for (;;) {
     // After a stop, whoever had the terminal meanwhile may have written over the line.
     if (actOnSignals()) show(editor.shownLine());
-    if (!waitForInput(terminal)) continue;
+    if (!waitForInput(watched)) continue;
     // One byte at a time: what the line does not take stays with the terminal,
     // for the next read and for keyPending.
     char byte = 0;

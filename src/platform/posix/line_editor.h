@@ -11,9 +11,11 @@
 namespace pastimes::platform::posix {
 
 // One line read from the terminal key by key, edited as the terminal's own line
-// mode (described by ownModes) would edit it, with the same echo. Stores at most
-// capacity bytes. Nothing is read once end of input is typed on an empty line,
-// or the terminal goes.
-InputRead readEditedLine(int terminal, const termios& ownModes, char* buffer, std::size_t capacity);
+// mode (described by ownModes) would edit it, with the same echo. Its keys are
+// waited for at `watched`, another descriptor of the same terminal. Stores at
+// most capacity bytes. Nothing is read once end of input is typed on an empty
+// line, or the terminal goes.
+InputRead readEditedLine(int terminal, int watched, const termios& ownModes, char* buffer,
+                         std::size_t capacity);
 
 }  // namespace pastimes::platform::posix

@@ -5,6 +5,9 @@
 // the program.
 #include "platform/posix/signals.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -16,26 +19,18 @@
 namespace pastimes::platform::posix {
 namespace {
 
-// Every signal whose default action ends the program, but the faults below, the
-// two the console ignores on purpose (SIGPIPE, SIGXFSZ: a failed write says the
-// same) and the real-time signals, which come as a range (forEachEndingSignal).
-// Those in #ifdef are some systems' own: SIGEMT the BSDs' and macOS's,
-// SIGSTKFLT Linux's.
-constexpr std::array EndingSignals = {
-    SIGHUP,    SIGINT,    SIGQUIT, SIGTERM,  // the terminal and the user
-    SIGUSR1,   SIGUSR2,                      // other programs
-    SIGALRM,   SIGVTALRM, SIGPROF, SIGXCPU,  // timers and limits
-#ifdef SIGEMT
-    SIGEMT,
+// The signals that are not answered as ending ones, all others being: those
+// nothing can catch, the two the console ignores on purpose (SIGPIPE, SIGXFSZ:
+// a failed write says the same), and those a program lets pass by default (a
+// child's end, urgent data on a socket, a resized window, the BSDs' and
+// macOS's Ctrl-T). The stops and the faults below have answers of their own.
+constexpr std::array NotEnding = {
+    SIGKILL,  SIGSTOP, SIGPIPE, SIGXFSZ, SIGCHLD, SIGCONT, SIGURG,
+#ifdef SIGWINCH
+    SIGWINCH,
 #endif
-#ifdef SIGPOLL
-    SIGPOLL,
-#endif
-#ifdef SIGPWR
-    SIGPWR,
-#endif
-#ifdef SIGSTKFLT
-    SIGSTKFLT,
+#ifdef SIGINFO
+    SIGINFO,
 #endif
 };
 
@@ -52,6 +47,7 @@ struct SignalRecord {
   volatile std::sig_atomic_t ending = 0;  // the signal that ends the program
   volatile std::sig_atomic_t stop = 0;    // the stop signal asked for
   volatile std::sig_atomic_t continued = 0;
+  sigset_t answered{};  // every signal answered here, set once before any is
   std::array<struct sigaction, FaultSignals.size()> beforeFaults{};
   // Where a fault's handler runs when the program's stack has overflowed.
   alignas(std::max_align_t) std::array<std::byte, std::size_t{64} * 1024> faultStack{};
@@ -77,23 +73,51 @@ void recordSignal(int sig) {
   }
 }
 
-// Calls answer(sig) for each ending signal, the real-time ones included where
-// the system has them (OpenBSD has none).
+// One past the highest signal number the system has: NSIG, and beyond it the
+// real-time signals where they lie above it (FreeBSD's reach 126).
+int signalLimit() {
+  int limit = 32;
+#ifdef NSIG
+  limit = std::max(limit, NSIG);
+#endif
+#ifdef SIGRTMAX
+  limit = std::max(limit, SIGRTMAX + 1);
+#endif
+  return limit;
+}
+
+template <std::size_t Size>
+bool isAmong(int sig, const std::array<int, Size>& signals) {
+  return std::find(signals.begin(), signals.end(), sig) != signals.end();
+}
+
+// Calls answer(sig) for every signal the system has that is answered as an
+// ending one: found by going through every signal number, not by a list, so
+// that none the system adds (real-time ones, a system's own) can end the
+// program with the terminal left in the program's modes. A number the system
+// has no signal for is refused by sigaddset (and the C library's own, which
+// glibc keeps at 32 and 33, likewise).
 template <typename Answer>
 void forEachEndingSignal(Answer answer) {
-  for (const int sig : EndingSignals) answer(sig);
-#ifdef PASTIMES_HAVE_REAL_TIME_SIGNALS
-  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) answer(sig);
-#endif
+  for (int sig = 1; sig < signalLimit(); ++sig) {
+    sigset_t probe;
+    ::sigemptyset(&probe);
+    if (isAmong(sig, NotEnding) || isAmong(sig, StopSignals) || isAmong(sig, FaultSignals) ||
+        ::sigaddset(&probe, sig) != 0) {
+      continue;
+    }
+    answer(sig);
+  }
 }
 
 // No SA_RESTART: a blocking call must come back with EINTR to act on the record.
-void recordFromNowOn(int sig) {
+// False where the system refuses it.
+bool recordFromNowOn(int sig) {
   struct sigaction action {};
   action.sa_handler = recordSignal;
-  action.sa_mask = answeredSignals();
+  action.sa_mask = recorded.answered;
   action.sa_flags = 0;
-  ::sigaction(sig, &action, nullptr);
+  return ::sigaction(sig, &action, nullptr) == 0;
 }
 
 // The system's own action, to end or stop the program as the signal meant.
@@ -187,16 +211,25 @@ void answerFaults() {
   }
 }
 
-// The terminal as it was, then the end the signal asked for, so the shell sees it.
-[[noreturn]] void endBy(int sig) {
+// The terminal as it was, then the signal's own default action: the end of the
+// program by that signal, as the shell must see, for nearly every signal
+// answered here. One the system lets pass by default (a system's own that the
+// program has no name for) leaves the program going on, in its own modes again.
+void meetByDefault(int sig) {
   restoreTerminalModes();
   actByDefault(sig);
   sigset_t just;
   ::sigemptyset(&just);
   ::sigaddset(&just, sig);
-  ::sigprocmask(SIG_UNBLOCK, &just, nullptr);
+  sigset_t before;
+  ::sigprocmask(SIG_UNBLOCK, &just, &before);
   static_cast<void>(::raise(sig));
-  std::_Exit(128 + sig);  // only if the signal could not end the program
+  // The first process of a PID namespace is spared the default action of every
+  // signal it does not catch: it ends as a shell reports the signal.
+  if (::getpid() == 1) std::_Exit(128 + sig);
+  ::sigprocmask(SIG_SETMASK, &before, nullptr);
+  static_cast<void>(recordFromNowOn(sig));
+  reapplyTerminalModes();
 }
 
 // The terminal is the user's again while stopped, by the signal that asked.
@@ -205,7 +238,7 @@ void stopUntilContinued(int sig) {
   actByDefault(sig);
   // The system ignores the stop when nobody could continue the program.
   static_cast<void>(::raise(sig));
-  recordFromNowOn(sig);
+  static_cast<void>(recordFromNowOn(sig));
   recorded.continued = 0;
   // In the background this asks for SIGTTOU, recorded for the next round.
   reapplyTerminalModes();
@@ -218,23 +251,24 @@ bool signalRecorded() {
 }
 
 // Held off while a handler runs, too.
-sigset_t answeredSignals() {
-  sigset_t signals;
-  ::sigemptyset(&signals);
-  forEachEndingSignal([&signals](int sig) { ::sigaddset(&signals, sig); });
-  for (const int sig : StopSignals) ::sigaddset(&signals, sig);
-  ::sigaddset(&signals, SIGCONT);
-  return signals;
-}
+sigset_t answeredSignals() { return recorded.answered; }
 
 void answerSignals() {
-  forEachEndingSignal([](int sig) {
-    if (!startedIgnored(sig)) recordFromNowOn(sig);
-  });
-  for (const int sig : StopSignals) {
-    if (!startedIgnored(sig)) recordFromNowOn(sig);
+  // The whole set first: each handler holds off all the others while it runs.
+  sigset_t answered;
+  ::sigemptyset(&answered);
+  const auto answer = [&answered](int sig) {
+    if (!startedIgnored(sig)) ::sigaddset(&answered, sig);
+  };
+  forEachEndingSignal(answer);
+  for (const int sig : StopSignals) answer(sig);
+  ::sigaddset(&answered, SIGCONT);
+  recorded.answered = answered;
+  for (int sig = 1; sig < signalLimit(); ++sig) {
+    if (::sigismember(&answered, sig) == 1 && !recordFromNowOn(sig)) {
+      ::sigdelset(&recorded.answered, sig);
+    }
   }
-  recordFromNowOn(SIGCONT);
   answerFaults();
 }
 
@@ -242,7 +276,10 @@ bool actOnSignals() {
   bool resumed = false;
   // Continuing in the background asks for a stop again at once: that is acted on too.
   while (signalRecorded()) {
-    if (const int sig = recorded.ending; sig != 0) endBy(sig);
+    if (const int sig = recorded.ending; sig != 0) {
+      recorded.ending = 0;
+      meetByDefault(sig);
+    }
     if (const int sig = recorded.stop; sig != 0) {
       recorded.stop = 0;
       stopUntilContinued(sig);

@@ -7,21 +7,22 @@
 namespace pastimes::platform::posix {
 
 // Starts answering every signal that ends or stops a console program, unless
-// the program was started with it ignored. The handlers only record the signal,
-// but those of the program's own faults (SIGSEGV and the like), which put the
-// terminal's own modes back at once and then let the fault end the program.
+// the program was started with it ignored: every signal number the system has,
+// but the few that let a program pass by default. The handlers only record the
+// signal, but those of the program's own faults (SIGSEGV and the like), which
+// put the terminal's own modes back at once and then let the fault end the
+// program.
 void answerSignals();
 
 // Acts on the signals recorded since the last call: an ending signal puts the
-// terminal's own modes back and ends the program by that signal; a stop (Ctrl-Z,
-// or the terminal refusing a program in the background) puts them back, stops
-// by that signal, and takes the program's modes again once continued. Every
-// blocking call runs this before it blocks and whenever a signal interrupts it.
-// True when the program has been continued since the last call.
+// terminal's own modes back and ends the program by that signal (where the
+// system's default lets it pass, the program goes on in its own modes again);
+// a stop (Ctrl-Z, or the terminal refusing a program in the background) puts
+// them back, stops by that signal, and takes the program's modes again once
+// continued. Every blocking call runs this before it blocks and whenever a
+// signal interrupts it. True when the program has been continued since the
+// last call.
 bool actOnSignals();
-
-// The same, for a write loop that needs no answer.
-inline void actOnRecordedSignals() { static_cast<void>(actOnSignals()); }
 
 // Whether a signal has been recorded and not yet acted on.
 bool signalRecorded();

@@ -5,6 +5,7 @@
 // standard input is redirected, the terminal is held only while a page is typed.
 #include "platform/terminal.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -34,6 +35,19 @@ bool inCanonicalMode(int fd) {
   return ::tcgetattr(fd, &modes) == 0 && (modes.c_lflag & ICANON) != 0;
 }
 
+// A standard descriptor the program was started without (pastimes >&-) gets
+// /dev/null, opened the wrong way round, as the program's first open: nothing
+// the program opens later can take its place (the terminal as standard output,
+// a save as standard error), and reading or writing it fails as the closed one
+// would, with EBADF.
+void holdClosedStandardDescriptors() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    // The lowest descriptor free, as those below are open: this one.
+    static_cast<void>(::open("/dev/null", fd == STDIN_FILENO ? O_WRONLY : O_RDONLY));
+  }
+}
+
 // A write of the output that failed, for this reason: EPIPE where nobody reads it any more.
 Written writeFailed(int error) {
   return {.done = false,
@@ -44,9 +58,11 @@ Written writeFailed(int error) {
 }  // namespace
 
 InputRead readInput(char* buffer, std::size_t capacity) {
+  // The session holds the terminal only where standard input is that terminal:
+  // it is waited for there, at a descriptor the wait can always watch.
   if (posix::sessionHoldsTerminal()) {
-    return posix::readEditedLine(posix::heldTerminal(), posix::terminalOwnModes(), buffer,
-                                 capacity);
+    return posix::readEditedLine(posix::heldTerminal(), STDIN_FILENO, posix::terminalOwnModes(),
+                                 buffer, capacity);
   }
   // A terminal in canonical mode hands over one line per read, ended or pushed by Ctrl-D.
   const bool lineMode = ::isatty(STDIN_FILENO) == 1 && inCanonicalMode(STDIN_FILENO);
@@ -55,12 +71,14 @@ InputRead readInput(char* buffer, std::size_t capacity) {
     if (!posix::waitForInput(STDIN_FILENO)) continue;
     const ssize_t count = ::read(STDIN_FILENO, buffer, capacity);
     if (count >= 0) return {.count = static_cast<std::size_t>(count), .endsLine = lineMode};
-    if (errno != EINTR) return {};  // an input that fails is an input that has ended
+    // Taken meanwhile by another reader of a non-blocking input: wait again. An
+    // input that fails is an input that has ended.
+    if (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK) return {};
   }
 }
 
 Written writeOutput(std::string_view bytes) {
-  if (posix::writeAll(STDOUT_FILENO, bytes, posix::actOnRecordedSignals)) return {};
+  if (posix::writeAll(STDOUT_FILENO, bytes, posix::beforeConsoleWrite)) return {};
   return writeFailed(errno);
 }
 
@@ -72,11 +90,15 @@ Written clearScreen() {
   return writeOutput(clear.empty() ? "\f" : clear);
 }
 
-bool writeErrors(std::string_view bytes) { return posix::writeAll(STDERR_FILENO, bytes); }
+bool writeErrors(std::string_view bytes) {
+  return posix::writeAll(STDERR_FILENO, bytes, posix::beforeConsoleWrite);
+}
 
-// A closed pipe must show up as a failed write, not kill the program; a file
-// grown past the size limit likewise, so that a save can fail like any other.
+// The standard descriptors are the program's before it opens anything. A closed
+// pipe must show up as a failed write, not kill the program; a file grown past
+// the size limit likewise, so that a save can fail like any other.
 ConsoleSession::ConsoleSession() {
+  holdClosedStandardDescriptors();
   static_cast<void>(std::signal(SIGPIPE, SIG_IGN));
   static_cast<void>(std::signal(SIGXFSZ, SIG_IGN));
   posix::answerSignals();
@@ -93,7 +115,7 @@ ConsoleSession::~ConsoleSession() {
 
 void endAtOnce(std::string_view line, int status) {
   posix::restoreTerminalModes();
-  static_cast<void>(posix::writeAll(STDERR_FILENO, line));
+  static_cast<void>(posix::writeAll(STDERR_FILENO, line, posix::beforeConsoleWrite));
   std::_Exit(status);
 }
 

@@ -48,7 +48,7 @@ bool sleepTowards(std::int64_t deadlineNs) {
 }  // namespace
 
 bool toLocalTime(std::time_t time, std::tm& broken) {
-  posix::screenTimeZone();
+  posix::settleTimeZone();
   return ::localtime_r(&time, &broken) != nullptr;
 }
 

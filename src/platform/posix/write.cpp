@@ -7,12 +7,15 @@
 
 namespace pastimes::platform::posix {
 
-bool writeAll(int fd, std::string_view bytes, void (*beforeEachWrite)()) {
+bool writeAll(int fd, std::string_view bytes, BeforeWrite beforeEachWrite) {
+  bool full = false;
   while (!bytes.empty()) {
-    if (beforeEachWrite != nullptr) beforeEachWrite();
+    if (beforeEachWrite != nullptr) beforeEachWrite(fd, full);
     const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    full = count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK);
     if (count < 0) {
-      if (errno == EINTR) continue;
+      // Interrupted, or full where the caller waits for room: the same bytes again.
+      if (errno == EINTR || (full && beforeEachWrite != nullptr)) continue;
       return false;
     }
     bytes.remove_prefix(static_cast<std::size_t>(count));

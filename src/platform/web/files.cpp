@@ -50,6 +50,8 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   return {.done = true, .problem = {}};
 }
 
+// The browser keeps a removal as it keeps a stored value, writing its storage
+// to its own disk; the page has nothing to flush.
 void removeFile(const std::string& name) {
   const std::string key = keyOf(name);
   web::pastimes_remove_value(key.data(), key.size());

@@ -87,6 +87,20 @@ win32::Handle createOwnFile(const std::string& name, DWORD flags, std::string& m
   return {};
 }
 
+// What replacing a name may pass over: a read-only file there (Windows 10 1809
+// and later; older systems refuse it, and the name stays as it was).
+constexpr DWORD IgnoreReadOnly = 0x40;  // FILE_RENAME_FLAG_IGNORE_READONLY_ATTRIBUTE
+
+// The rename that takes flags (FileRenameInfoEx), which MinGW-w64's headers
+// leave out for every _WIN32_WINNT.
+constexpr auto RenameWithFlags = static_cast<FILE_INFO_BY_HANDLE_CLASS>(22);
+
+// Whether a move was refused only because the system knows no such request.
+bool unknownRequest(DWORD error) {
+  return error == ERROR_INVALID_PARAMETER || error == ERROR_NOT_SUPPORTED ||
+         error == ERROR_INVALID_FUNCTION || error == ERROR_CALL_NOT_IMPLEMENTED;
+}
+
 // Puts the open file in the name's place in one step. Whatever held the name is
 // replaced as a name: a link is never followed, and a file that another program
 // holds open is not replaced at all. The name is made whole, as the move takes
@@ -106,12 +120,50 @@ bool moveOver(HANDLE file, const std::string& name) {
   // The path follows the fixed part; the one character the fixed part holds ends it.
   std::vector<std::byte> request(sizeof(FILE_RENAME_INFO) + pathBytes);
   auto* rename = reinterpret_cast<FILE_RENAME_INFO*>(request.data());
-  rename->ReplaceIfExists = TRUE;
   rename->RootDirectory = nullptr;
   rename->FileNameLength = pathBytes;
   std::memcpy(rename->FileName, path.data(), pathBytes);
-  return ::SetFileInformationByHandle(file, FileRenameInfo, rename,
-                                      static_cast<DWORD>(request.size())) != 0;
+  // The extended request takes flags where the plain one takes a yes or no, in
+  // the same place at the start.
+  const DWORD flags = FILE_RENAME_FLAG_REPLACE_IF_EXISTS | IgnoreReadOnly;
+  std::memcpy(request.data(), &flags, sizeof flags);
+  const auto size = static_cast<DWORD>(request.size());
+  if (::SetFileInformationByHandle(file, RenameWithFlags, rename, size) != 0) return true;
+  if (!unknownRequest(::GetLastError())) return false;
+  const DWORD plain = 0;
+  std::memcpy(request.data(), &plain, sizeof plain);
+  rename->ReplaceIfExists = TRUE;
+  return ::SetFileInformationByHandle(file, FileRenameInfo, rename, size) != 0;
+}
+
+// Makes the folder's entries, as they are now, reach the drive, so that a power
+// cut can undo neither a file put in a name's place nor a name removed. Where
+// the folder cannot be flushed, the file system's own journal is all there is.
+void flushFolderOf(const std::string& name) {
+  const std::string folder = splitName(name).first;
+  const win32::Handle directory(::CreateFileW(
+      win32::wideName(folder.empty() ? "." : folder).c_str(), GENERIC_READ | GENERIC_WRITE,
+      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+      FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+  if (directory.valid()) static_cast<void>(::FlushFileBuffers(directory.get()));
+}
+
+// Whether the file under the name is read-only, which its replacement must be
+// too. A link or a folder there is no file of the player's: the new file is
+// made as usual in its place.
+bool readOnlyFileAt(const std::string& name) {
+  const DWORD attributes = ::GetFileAttributesW(win32::wideName(name).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if ((attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) return false;
+  return (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Makes the open file read-only (FILE_ATTRIBUTE_READONLY), or not any more
+// (FILE_ATTRIBUTE_NORMAL); its handle still writes and moves it either way.
+bool setAttributes(HANDLE file, DWORD attributes) {
+  FILE_BASIC_INFO basic{};  // times of 0 stay as they are
+  basic.FileAttributes = attributes;
+  return ::SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic) != 0;
 }
 
 // Removes what saves cut short by a killed program left beside the file. A save
@@ -166,11 +218,19 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
   // one, this program's removeFile included.
   TemporaryName temporary(std::move(temporaryName));
   const win32::Handle file = std::move(made);
+  const bool readOnly = readOnlyFileAt(name);
   if (!win32::writeAll(file.get(), content) || ::FlushFileBuffers(file.get()) == 0 ||
-      !moveOver(file.get(), name)) {
+      (readOnly && !setAttributes(file.get(), FILE_ATTRIBUTE_READONLY))) {
     return failed(::GetLastError());
   }
+  if (!moveOver(file.get(), name)) {
+    const DWORD error = ::GetLastError();
+    // Writable again, or Windows before 10 1809 could never remove it.
+    if (readOnly) static_cast<void>(setAttributes(file.get(), FILE_ATTRIBUTE_NORMAL));
+    return failed(error);
+  }
   temporary.keep();
+  flushFolderOf(name);
   return {.done = true, .problem = {}};
 }
 
@@ -179,8 +239,13 @@ Replacement replaceFile(const std::string& name, std::string_view content) {
 // step and goes as it is closed, however the program ends.
 void removeFile(const std::string& name) {
   std::string unused;
-  const win32::Handle own = createOwnFile(name, FILE_FLAG_DELETE_ON_CLOSE, unused);
-  if (own.valid()) static_cast<void>(moveOver(own.get(), name));
+  bool moved = false;
+  {
+    const win32::Handle own = createOwnFile(name, FILE_FLAG_DELETE_ON_CLOSE, unused);
+    moved = own.valid() && moveOver(own.get(), name);
+  }
+  // Closed, and so gone: the folder is flushed without it.
+  if (moved) flushFolderOf(name);
 }
 
 }  // namespace pastimes::platform
