@@ -219,19 +219,24 @@ import { Terminal } from './xterm.js';
   // The keys on the page, for a touch screen: each sends what its key on a
   // keyboard would, and none takes the focus (which would open, or close, the
   // screen's own keyboard). A screen reader's click sends it too.
-  const keyBytes = { backspace: '\x7f', enter: '\r' };
+  const namedKeys = { backspace: '\x7f', enter: '\r' };
   const keyboard = document.getElementById('keys');
+  // What the key under the event sends, if a key is there.
+  const sentBy = (event) => {
+    const key = event.target.closest('button');
+    return key === null ? null : namedKeys[key.dataset.key] || key.dataset.key;
+  };
   let tapped = false;
   keyboard.addEventListener('pointerdown', (event) => {
-    const key = event.target.closest('button');
     event.preventDefault();
-    if (key === null) return;
+    const bytes = sentBy(event);
+    if (bytes === null) return;
     tapped = true;
-    typed(keyBytes[key.dataset.key] || key.dataset.key);
+    typed(bytes);
   });
   keyboard.addEventListener('click', (event) => {
-    const key = event.target.closest('button');
-    if (key !== null && !tapped) typed(keyBytes[key.dataset.key] || key.dataset.key);
+    const bytes = sentBy(event);
+    if (bytes !== null && !tapped) typed(bytes);
     tapped = false;
   });
 

@@ -186,6 +186,22 @@ function allowed(url, inside) {
   return url.startsWith(inside) || url.startsWith('data:');
 }
 
+// Records on a page of Playwright's or Puppeteer's, whose events are alike,
+// what goes wrong there: its errors, its console's errors, the failures of the
+// requests ours says are the site's own, and every answer that is an error.
+function recordProblems(page, problems, ours) {
+  page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
+  page.on('console', (message) => {
+    if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
+  });
+  page.on('requestfailed', (request) => {
+    if (ours(request.url())) problems.push(`request failed: ${request.url()}`);
+  });
+  page.on('response', (response) => {
+    if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
+  });
+}
+
 // The window the cases play in, unless they ask for another.
 const DefaultWindow = { width: 1000, height: 800 };
 
@@ -246,16 +262,7 @@ const Chromium = {
       }
       if (initScript) await context.addInitScript(initScript);
       const tabOf = (page) => {
-        page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
-        page.on('console', (message) => {
-          if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-        });
-        page.on('requestfailed', (request) => {
-          if (allowed(request.url(), inside)) problems.push(`request failed: ${request.url()}`);
-        });
-        page.on('response', (response) => {
-          if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-        });
+        recordProblems(page, problems, (url) => allowed(url, inside));
         return withElementCalls({
           engine: 'Chromium',
           profile,
@@ -369,18 +376,7 @@ const Firefox = {
           });
         }
         if (initScript) await page.evaluateOnNewDocument(initScript);
-        page.on('pageerror', (error) => problems.push(`page error: ${error.stack || error}`));
-        page.on('console', (message) => {
-          if (message.type() === 'error') problems.push(`console error: ${message.text()}`);
-        });
-        page.on('requestfailed', (request) => {
-          if (allowed(request.url(), inside) && !request.url().startsWith('data:')) {
-            problems.push(`request failed: ${request.url()}`);
-          }
-        });
-        page.on('response', (response) => {
-          if (response.status() >= 400) problems.push(`${response.status()}: ${response.url()}`);
-        });
+        recordProblems(page, problems, (url) => url.startsWith(inside));
         return withElementCalls({
           engine: 'Firefox',
           profile,

@@ -51,14 +51,6 @@ std::int64_t epochWhere(const std::function<bool(const Round&)>& wanted) {
   }
 }
 
-// What the folder holds, sorted.
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 // The calls, for a failure's message.
 std::string listed(const std::vector<std::string>& calls) {
   std::string text;

@@ -2,6 +2,7 @@
 // holds, by the tests' own statement of its layout, and the cash lines a run printed.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -62,6 +63,16 @@ inline std::vector<Cash> printedCashes(const std::string& output) {
     cashes.push_back(std::stoll((*match)[1]));
   }
   return cashes;
+}
+
+// What the folder holds, sorted: the save file and whatever a save left beside it.
+inline std::vector<std::string> namesIn(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace pastimes::e2e

@@ -115,11 +115,7 @@ TEST(SharedFolder, OtherSaveInProgressKept) {
   ASSERT_TRUE(firstEnd.exited) << first.output();
   EXPECT_EQ(firstEnd.status, 0);
   EXPECT_EQ(first.errors(), "");
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder.path())) {
-    names.push_back(entry.path().filename());
-  }
-  EXPECT_EQ(names, std::vector<std::string>{"Info.txt"});
+  EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"Info.txt"});
   const auto saved = fileBytes(folder.path() / "Info.txt");
   ASSERT_TRUE(saved.has_value());
   const std::vector<Cash> printed = printedCashes(first.output());

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "e2e/countdown.h"
 #include "e2e/session.h"
 #include "support/pages.h"
 
@@ -27,23 +28,7 @@ TEST(Terminal, ClockThenTimedCountdown) {
   ASSERT_TRUE(program.waitFor("2 - Exit program.\r\n"));
   ASSERT_TRUE(program.waitFor("Your choice: "));
   program.send("2\r");
-  ASSERT_TRUE(program.waitFor("Program closing in...\r\n"));
-  const auto closing = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("3...\r\n"));
-  const auto three = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("2...\r\n"));
-  const auto two = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("1...\r\n"));
-  const auto one = program.lastMatchAt();
-  const ExitInfo end = program.waitExit();
-  const auto ended = Clock::now();
-
-  ASSERT_TRUE(end.exited);
-  EXPECT_EQ(end.status, 0);
-  EXPECT_NEAR(msBetween(closing, three), 200, 150);
-  EXPECT_NEAR(msBetween(three, two), 1000, 250);
-  EXPECT_NEAR(msBetween(two, one), 1000, 250);
-  EXPECT_NEAR(msBetween(one, ended), 1000, 400);
+  expectTimedCountdown(program, "\r\n");
 }
 
 // 6 and Enter typed before the program has started, as a user types ahead of a

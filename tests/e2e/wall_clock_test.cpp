@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "e2e/countdown.h"
 #include "e2e/preload.h"
 #include "e2e/session.h"
 
@@ -53,22 +54,7 @@ TEST_P(WallClockStepped, PausesKeepTheirLength) {
   EXPECT_GE(std::abs(static_cast<double>(shown - now)), std::abs(GetParam().step) - 5.0)
       << "the wall clock was not stepped: " << program.output().substr(at, 24);
 
-  ASSERT_TRUE(program.waitFor("Program closing in...\n", 3s));
-  const auto closing = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("3...\n", 3s));
-  const auto three = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("2...\n", 3s));
-  const auto two = program.lastMatchAt();
-  ASSERT_TRUE(program.waitFor("1...\n", 3s));
-  const auto one = program.lastMatchAt();
-  const ExitInfo end = program.waitExit(3s);
-  const auto ended = Clock::now();
-  ASSERT_TRUE(end.exited);
-  EXPECT_EQ(end.status, 0);
-  EXPECT_NEAR(msBetween(closing, three), 200, 150);
-  EXPECT_NEAR(msBetween(three, two), 1000, 250);
-  EXPECT_NEAR(msBetween(two, one), 1000, 250);
-  EXPECT_NEAR(msBetween(one, ended), 1000, 400);
+  expectTimedCountdown(program, "\n", 3s, 3s);
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, WallClockStepped,

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
-#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
@@ -30,15 +29,6 @@ Program windowsProgram() { return {.command = {PASTIMES_WINE_RUN, PASTIMES_WINDO
 
 const std::string AfterRoundMenuEnd =
     "3 - Back to main selection page.\n4 - Exit Program.\n=================================\n";
-
-std::vector<std::string> namesIn(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(folder)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A cash of 0: any round lost runs out of cash.
 const std::string NoCash = "0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 ";

@@ -1,7 +1,8 @@
 #include "platform/posix/wait.h"
 
+#ifdef PASTIMES_HAVE_PPOLL
 #include <poll.h>
-#ifndef PASTIMES_HAVE_PPOLL
+#else
 #include <sys/select.h>
 #endif
 
@@ -20,23 +21,12 @@ enum class Ready { ForInput, ForOutput };
 // begins: ppoll where the system has it, otherwise pselect (macOS), as ninja
 // does. The system call's own result.
 int waitWithMask(int fd, Ready ready, const sigset_t& during) {
-  const short events = ready == Ready::ForInput ? POLLIN : POLLOUT;
 #ifdef PASTIMES_HAVE_PPOLL
+  const short events = ready == Ready::ForInput ? POLLIN : POLLOUT;
   pollfd watch{.fd = fd, .events = events, .revents = 0};
   return ::ppoll(&watch, 1, nullptr, &during);
 #else
-  if (fd >= FD_SETSIZE) {
-    // Past the end of pselect's set, where no standard file lies: poll, with
-    // the mask set just before it, not with it.
-    sigset_t before;
-    ::sigprocmask(SIG_SETMASK, &during, &before);
-    pollfd watch{.fd = fd, .events = events, .revents = 0};
-    const int result = ::poll(&watch, 1, -1);
-    const int error = errno;
-    ::sigprocmask(SIG_SETMASK, &before, nullptr);
-    errno = error;
-    return result;
-  }
+  // A standard file, as every wait's is, lies well inside pselect's set.
   fd_set watched;
   FD_ZERO(&watched);
   FD_SET(fd, &watched);
